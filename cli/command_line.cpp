@@ -1,10 +1,15 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <random>
+#include <thread>
 
+#include "automatic/chain.h"
 #include "automatic/procedure_runners.h"
 #include "automatic/procedure_table.h"
 #include "cli/options.h"
@@ -119,16 +124,58 @@ std::string LineAndColumn(std::u16string_view text, size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
+// Runs the steps in order over `text`, each on the previous one's result; `automatic` runs the chain
+// of the chain file, or else the one the settings hold. Returns whether the last step was a report.
+bool RunSteps(const Options& options, std::u16string& text, ProcedureContext& context, TerminalProgress* progress) {
+    bool report = false;
+    for (size_t i = 0; i < options.procedures.size(); ++i) {
+        if (progress) progress->StartStep(i + 1, options.procedures.size());
+        const ProcedureRow* row = options.procedures[i];
+        if (row) {
+            text = RunProcedure(row->id, text, context);
+            report = row->report;
+        } else if (options.chain) {
+            text = automatic(text, FixedChain(*options.chain), context);
+            report = false;
+        } else {
+            text = automatic(text, SettingsChain(options.settings), context);
+            report = false;
+        }
+    }
+    return report;
+}
+
+std::string NotUtf8Warning(const std::string& inputName, size_t at) {
+    return kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " + std::to_string(at) +
+           "): read as cp1251\n";
+}
+
+// Encodes the result as the options ask and hands it on piece by piece; returns the warning about
+// characters cp1251 lacks, or nothing.
+std::string WriteResult(const Options& options, std::u16string& text, bool report, const std::string& outputName,
+                        const std::function<void(std::string_view)>& write) {
+    // The editor's line breaks are applied while encoding; a report's pairs of LF CR first.
+    if (report && !options.rawText) text = ReportWithCrLfBreaks(text);
+    const EncodeLosses losses = EncodeText(text, options.outEncoding, !options.rawText, options.lfBreaks, write);
+    if (losses.replaced == 0) return {};
+    return kProgram + std::to_string(losses.replaced) + " character" + (losses.replaced == 1 ? "" : "s") +
+           " that cp1251 lacks written as '?' in " + outputName + " (the first at " +
+           LineAndColumn(text, losses.firstAt) + ")\n";
+}
+
+uint64_t RandomSeed() {
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
+}
+
 int Run(Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
-    const bool fromStdin = options.inputPath.empty() || options.inputPath == "-";
-    const std::string inputName = fromStdin ? "standard input" : Quoted(options.inputPath);
-    ByteBuffer bytes = fromStdin ? ReadAllBytes(inFd, inputName) : ReadFileBytes(options.inputPath);
+    const std::string inputPath = options.inputPaths.empty() ? "-" : options.inputPaths.front();
+    const bool fromStdin = inputPath == "-";
+    const std::string inputName = fromStdin ? "standard input" : Quoted(inputPath);
+    ByteBuffer bytes = fromStdin ? ReadAllBytes(inFd, inputName) : ReadFileBytes(inputPath);
     DecodedText decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
     bytes.Release();
-    if (decoded.notUtf8At) {
-        Say(errFd, kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " +
-                       std::to_string(*decoded.notUtf8At) + "): read as cp1251\n");
-    }
+    if (decoded.notUtf8At) Say(errFd, NotUtf8Warning(inputName, *decoded.notUtf8At));
     std::u16string text = std::move(decoded.text);
 
     // The output file is opened before the work, so a folder that does not exist is found at once.
@@ -136,42 +183,119 @@ int Run(Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
     std::unique_ptr<SafeOutputFile> file;
     if (!toStdout) file = std::make_unique<SafeOutputFile>(options.outputPath);
 
-    std::random_device device;
-    SeededRandom random(options.seed.value_or((uint64_t{device()} << 32) | device()));
+    SeededRandom random(options.seed.value_or(RandomSeed()));
     TerminalProgress progress(errFd, errIsTerminal);
     ProcedureContext context{options.settings, progress, random};
     bool report = false;
     try {
-        for (size_t i = 0; i < options.procedures.size(); ++i) {
-            progress.StartStep(i + 1, options.procedures.size());
-            text = RunProcedure(options.procedures[i]->id, text, context);
-            report = options.procedures[i]->report;
-        }
+        report = RunSteps(options, text, context, &progress);
     } catch (const ProcedureError& error) {
         progress.Clear();
         Say(errFd, kProgram + EncodeUtf8(error.message()) + '\n');
         return 1;
     }
     progress.Clear();
-    // The editor's line breaks are applied while encoding; a report's pairs of LF CR first.
-    if (report && !options.rawText) text = ReportWithCrLfBreaks(text);
 
     const std::string outputName = toStdout ? "standard output" : Quoted(options.outputPath);
-    const EncodeLosses losses =
-        EncodeText(text, options.outEncoding, !options.rawText, options.lfBreaks, [&](std::string_view piece) {
-            if (file) {
-                file->Write(piece);
-            } else {
-                WriteAllBytes(outFd, piece, outputName);
-            }
-        });
+    const std::string warning = WriteResult(options, text, report, outputName, [&](std::string_view piece) {
+        if (file) {
+            file->Write(piece);
+        } else {
+            WriteAllBytes(outFd, piece, outputName);
+        }
+    });
     if (file) file->Commit();
-    if (losses.replaced > 0) {
-        Say(errFd, kProgram + std::to_string(losses.replaced) + " character" + (losses.replaced == 1 ? "" : "s") +
-                       " that cp1251 lacks written as '?' in " + outputName + " (the first at " +
-                       LineAndColumn(text, losses.firstAt) + ")\n");
-    }
+    Say(errFd, warning);
     return 0;
+}
+
+// One input of several: read, run through the steps with its own random numbers and written whole to
+// the output folder under its file name. Its messages are gathered in `messages`; false when it failed.
+bool ProcessFile(const Options& options, const std::string& inputPath, uint64_t seed, std::string& messages) {
+    const std::string inputName = Quoted(inputPath);
+    try {
+        DecodedText decoded;
+        {
+            ByteBuffer bytes = ReadFileBytes(inputPath);
+            decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
+        }
+        if (decoded.notUtf8At) messages += NotUtf8Warning(inputName, *decoded.notUtf8At);
+        std::u16string text = std::move(decoded.text);
+
+        const std::string outputPath =
+            (std::filesystem::path(options.outputDir) / std::filesystem::path(inputPath).filename()).string();
+        SafeOutputFile file(outputPath);
+        SeededRandom random(seed);
+        SilentProgress progress;
+        ProcedureContext context{options.settings, progress, random};
+        const bool report = RunSteps(options, text, context, nullptr);
+        messages +=
+            WriteResult(options, text, report, Quoted(outputPath), [&](std::string_view piece) { file.Write(piece); });
+        file.Commit();
+        return true;
+    } catch (const FileError& error) {
+        messages += kProgram + std::string(error.what()) + '\n';
+    } catch (const ProcedureError& error) {
+        messages += kProgram + inputName + ": " + EncodeUtf8(error.message()) + '\n';
+    } catch (const std::bad_alloc&) {
+        messages += kProgram + inputName + ": not enough memory for this text\n";
+    } catch (const std::exception& error) {
+        messages += kProgram + inputName + ": " + error.what() + '\n';
+    }
+    return false;
+}
+
+// Several inputs, each to the output folder, on as many workers as the machine has cores. A file
+// that fails is named on standard error and the others go on; on a terminal one line shows how many
+// files are done.
+int RunMany(const Options& options, int errFd, bool errIsTerminal) {
+    const size_t total = options.inputPaths.size();
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.outputDir, error)) {
+        throw FileError("cannot write to " + Quoted(options.outputDir) + ": not a folder");
+    }
+    std::mutex lock;  // guards the counters, the seeds and standard error
+    size_t next = 0, done = 0, failed = 0;
+    bool lineShown = false;
+    std::random_device device;
+    auto showDone = [&] {
+        if (!errIsTerminal) return;
+        Say(errFd, "\r\x1b[K" + std::to_string(done) + " of " + std::to_string(total) + " files done");
+        lineShown = true;
+    };
+    auto worker = [&] {
+        for (;;) {
+            size_t index;
+            uint64_t seed;
+            {
+                std::lock_guard guard(lock);
+                if (next == total) return;
+                index = next++;
+                seed = options.seed.value_or((uint64_t{device()} << 32) | device());
+            }
+            std::string messages;
+            const bool ok = ProcessFile(options, options.inputPaths[index], seed, messages);
+            std::lock_guard guard(lock);
+            if (!messages.empty()) {
+                if (lineShown) Say(errFd, "\r\x1b[K");
+                Say(errFd, messages);
+            }
+            ++done;
+            if (!ok) ++failed;
+            showDone();
+        }
+    };
+    {
+        std::lock_guard guard(lock);
+        showDone();
+    }
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, total);
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads) thread.join();
+    if (lineShown) Say(errFd, "\r\x1b[K");
+    return failed > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -188,6 +312,7 @@ int RunCommandLine(const std::vector<std::string>& args, int inFd, int outFd, in
         } else if (options.listSettings) {
             WriteAllBytes(outFd, SettingsListing(), "standard output");
         } else {
+            if (!options.outputDir.empty()) return RunMany(options, errFd, errIsTerminal);
             return Run(options, inFd, outFd, errFd, errIsTerminal);
         }
         return 0;
