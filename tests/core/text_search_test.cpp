@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/encoding.h"
@@ -173,6 +174,8 @@ const FindRow kFindRows[] = {
     {"(?<=\\n)\\w", "r", "a{CR}{LF}⟦b⟧"},
     {"\\Q\\n\\E", "r", "⟦\\n⟧ {CR}{LF}"},
     {"[[:alpha:]\\n]+", "r", "⟦ab{CR}{LF}cd⟧ 1"},
+    {"[]\\n]+", "r", "a⟦]]{CR}{LF}⟧b"},
+    {"[^]\\n]+", "r", "⟦a⟧]{CR}{LF}⟦b⟧"},
     // Whole words with regular expressions: the alternative that ends at a word end is taken.
     {"\\d+", "rw", "⟦12⟧ a34 56b ⟦78⟧"},
     {"кот|котик", "rw", "⟦котик⟧ ⟦кот⟧ котики"},
@@ -299,6 +302,18 @@ TEST(TextSearch, NextPassesOverTheEmptyMatchItStandsOn) {
     EXPECT_EQ(as->FindNext("baaac", 4, EmptyMatchAtStart::Skipped), (ByteRange{5, 5}));
     EXPECT_EQ(as->FindPrevious("baaac", 4), (ByteRange{1, 4}));
     EXPECT_EQ(as->FindPrevious("baaac", 1), (ByteRange{0, 0}));
+    // From between the CR and the LF of a break, the search starts after it: a match found there would
+    // begin before the offset.
+    const std::optional<SearchQuery> lineFeed = Compile("\\n", "r");
+    EXPECT_EQ(lineFeed->FindNext(text, 2), std::nullopt);
+    EXPECT_EQ(lineFeed->FindNext("a\r\nb\r\nc", 2), (ByteRange{4, 6}));
+    EXPECT_EQ(lineFeed->Count("a\r\nb\r\nc").count, 2u);
+    std::vector<ByteRange> seen;
+    lineFeed->ForEachMatch("a\r\nb\r\nc", 2, 9, [&](ByteRange m) {
+        seen.push_back(m);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<ByteRange>{{4, 6}}));
 }
 
 // Stepping with FindNext from each match's end, and with FindPrevious from each match's start, visits
@@ -402,6 +417,31 @@ TEST(TextSearch, AStopFlagEndsCountsAndReplacements) {
     std::atomic<bool> stop{true};
     EXPECT_TRUE(Compile("собака", "r")->Count(text, &stop).stopped);
     EXPECT_TRUE(Compile("собака", "c")->Count(text, &stop).stopped);
+}
+
+// One compiled query serves the window's thread and its worker at once.
+TEST(TextSearch, OneQueryRunsOnSeveralThreadsAtOnce) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += B("Кот и кот,{CR}{LF}пёс 12{CR}{LF}");
+    for (const char* flags : {"", "c", "r"}) {
+        const std::optional<SearchQuery> query = Compile(flags[0] == 'r' ? "к\\w+|\\d+" : "кот", flags);
+        const size_t expected = query->Count(text).count;
+        const std::string replaced = query->ReplaceAll(text, u"x").Apply(text);
+        std::vector<size_t> counts(4);
+        std::vector<std::string> results(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < counts.size(); ++t) {
+            threads.emplace_back([&, t] {
+                counts[t] = query->Count(text).count;
+                results[t] = query->ReplaceAll(text, u"x").Apply(text);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (size_t t = 0; t < counts.size(); ++t) {
+            EXPECT_EQ(counts[t], expected) << flags;
+            EXPECT_EQ(results[t], replaced) << flags;
+        }
+    }
 }
 
 struct ReplaceRow {
