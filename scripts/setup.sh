@@ -3,7 +3,7 @@
 # Runs apt-get as root, or through sudo for other users.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev qt6-base-dev
+packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libpcre2-dev qt6-base-dev
   libqscintilla2-qt6-dev qt6-translations-l10n oxygen-icon-theme fonts-dejavu-core fonts-liberation xvfb xauth
   desktop-file-utils man-db groff-base dpkg-dev)
 
