@@ -296,6 +296,18 @@ std::vector<ChangeSpan> Find(Text<Char> oldText, Text<Char> newText) {
     return spans;
 }
 
+template <typename Char>
+TakenBack<Char> TakeBack(Text<Char> oldText, Text<Char> newText, std::span<const ChangeSpan> spans, size_t index) {
+    const ChangeSpan& span = spans[index];
+    TakenBack<Char> result;
+    result.text.reserve(newText.size() - span.newLength + span.oldLength);
+    result.text.append(newText.substr(0, span.newStart));
+    result.text.append(oldText.substr(span.oldStart, span.oldLength));
+    result.text.append(newText.substr(span.NewEnd()));
+    result.spans = SpansAfterTakingBack(spans, index);
+    return result;
+}
+
 bool StartsBefore(const ChangeSpan& span, size_t position) { return span.newStart < position; }
 
 }  // namespace
@@ -306,6 +318,16 @@ std::vector<ChangeSpan> FindChanges(std::u16string_view oldText, std::u16string_
 
 std::vector<ChangeSpan> FindChanges(std::string_view oldText, std::string_view newText) {
     return Find(oldText, newText);
+}
+
+TakenBack<char16_t> TakeBackChange(std::u16string_view oldText, std::u16string_view newText,
+                                   std::span<const ChangeSpan> spans, size_t index) {
+    return TakeBack(oldText, newText, spans, index);
+}
+
+TakenBack<char> TakeBackChange(std::string_view oldText, std::string_view newText, std::span<const ChangeSpan> spans,
+                               size_t index) {
+    return TakeBack(oldText, newText, spans, index);
 }
 
 std::vector<ChangeSpan> SpansAfterTakingBack(std::span<const ChangeSpan> spans, size_t index) {

@@ -54,18 +54,10 @@ struct TakenBack {
 
 // `newText` with only spans[index] restored to the old text's content there, and the remaining spans of
 // that text against `oldText`. `spans` must be FindChanges(oldText, newText).
-template <typename Char>
-TakenBack<Char> TakeBackChange(std::basic_string_view<Char> oldText, std::basic_string_view<Char> newText,
-                               std::span<const ChangeSpan> spans, size_t index) {
-    const ChangeSpan& span = spans[index];
-    TakenBack<Char> result;
-    result.text.reserve(newText.size() - span.newLength + span.oldLength);
-    result.text.append(newText.substr(0, span.newStart));
-    result.text.append(oldText.substr(span.oldStart, span.oldLength));
-    result.text.append(newText.substr(span.NewEnd()));
-    result.spans = SpansAfterTakingBack(spans, index);
-    return result;
-}
+TakenBack<char16_t> TakeBackChange(std::u16string_view oldText, std::u16string_view newText,
+                                   std::span<const ChangeSpan> spans, size_t index);
+TakenBack<char> TakeBackChange(std::string_view oldText, std::string_view newText, std::span<const ChangeSpan> spans,
+                               size_t index);
 
 // Moving between changes from the caret or selection [from, to) of the new text, wrapping around at
 // either end; nothing when there are no spans.

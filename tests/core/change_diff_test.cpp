@@ -144,7 +144,7 @@ void CheckSpans(const std::u16string& oldText, const std::u16string& newText, co
         }
     }
     for (size_t i = 0; i < spans.size(); ++i) {
-        const auto taken = TakeBackChange<char16_t>(oldText, newText, spans, i);
+        const auto taken = TakeBackChange(oldText, newText, spans, i);
         const ChangeSpan& s = spans[i];
         const size_t shift = s.oldLength;  // the old text's part now stands at newStart
         ASSERT_EQ(taken.text.substr(0, s.newStart), newText.substr(0, s.newStart)) << "take back " << i;
@@ -292,6 +292,13 @@ TEST(ChangeSpans, ByteStringsAreExact) {
             ASSERT_TRUE(DecodeUtf8Strict(std::string_view(oldText).substr(s.oldStart, s.oldLength)));
             ASSERT_TRUE(DecodeUtf8Strict(std::string_view(newText).substr(s.newStart, s.newLength)));
         }
+        if (spans.empty()) continue;
+        const size_t index = rng() % spans.size();
+        const auto taken = TakeBackChange(oldText, newText, spans, index);
+        const ChangeSpan& s = spans[index];
+        ASSERT_EQ(taken.text,
+                  newText.substr(0, s.newStart) + oldText.substr(s.oldStart, s.oldLength) + newText.substr(s.NewEnd()));
+        ASSERT_EQ(Apply<char>(oldText, taken.text, taken.spans), taken.text);
     }
 }
 
@@ -318,7 +325,7 @@ TEST(ChangeSpans, TakingBackOneChangeKeepsTheOthers) {
     const auto spans = FindChanges(oldText, newText);
     ASSERT_EQ(Readable(Marked<char16_t>(oldText, newText, spans)),
               Readable(T("[Э>э]то[ >] текст.{CR}{LF}Вторая[{CR}{LF}> ]строка")));
-    const auto taken = TakeBackChange<char16_t>(oldText, newText, spans, 1);
+    const auto taken = TakeBackChange(oldText, newText, spans, 1);
     EXPECT_EQ(Readable(taken.text), Readable(T("это  текст.{CR}{LF}Вторая строка")));
     EXPECT_EQ(Readable(Marked<char16_t>(oldText, taken.text, taken.spans)),
               Readable(T("[Э>э]то  текст.{CR}{LF}Вторая[{CR}{LF}> ]строка")));
@@ -326,7 +333,7 @@ TEST(ChangeSpans, TakingBackOneChangeKeepsTheOthers) {
     auto text = taken.text;
     auto rest = taken.spans;
     while (!rest.empty()) {
-        auto next = TakeBackChange<char16_t>(oldText, text, rest, rest.size() - 1);
+        auto next = TakeBackChange(oldText, text, rest, rest.size() - 1);
         text = std::move(next.text);
         rest = std::move(next.spans);
     }
