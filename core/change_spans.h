@@ -34,10 +34,13 @@ struct ChangeSpan {
 // - changes only parted by a short unchanged stretch inside a run of non-space characters, where the
 //   changes are longer together than that stretch, are one span: a word that changed in more than half
 //   of a stretch is marked from its first change to its last, not letter by letter;
+// - changes of spaces and line breaks only, parted by spaces and line breaks only, are one span (a line
+//   joined to the next whose break and indent went);
 // - a change never parts a CR LF pair or a UTF-16 surrogate pair (a UTF-8 sequence in byte strings);
 // - an insertion or deletion that could stand at several places (a doubled space, a repeated line)
 //   stands where it starts or ends a line, else a word, else at the first such place.
-// Near-linear in the texts' size on real texts: about a second for 16 MB with 200,000 changes.
+// Near-linear in the texts' size on real texts: well under a second for 16 MB with 200,000 changes. Runs
+// on any thread; it keeps no state.
 std::vector<ChangeSpan> FindChanges(std::u16string_view oldText, std::u16string_view newText);
 std::vector<ChangeSpan> FindChanges(std::string_view oldText, std::string_view newText);
 
