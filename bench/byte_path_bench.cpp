@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "core/byte_io.h"
+#include "core/files.h"
 #include "core/encoding.h"
 #include "core/fast_transcode.h"
 #include "sample_text.h"

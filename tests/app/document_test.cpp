@@ -87,10 +87,12 @@ private slots:
             {"UTF-8 with mark", Bytes({0xEF, 0xBB, 0xBF}) + kPrivetUtf8, u"привет", 1},
             {"UTF-8 without mark", kPrivetUtf8, u"привет", 1},
             {"code page 1251", kPrivet1251, u"привет", 1},
-            // Not UTF-8 (an overlong form, a surrogate, a cut sequence): code page 1251.
+            // Not UTF-8 (an overlong form, a surrogate): code page 1251.
             {"overlong", Bytes({0xC0, 0x80}), u"А\u0402", 1},
             {"surrogate", Bytes({0xED, 0xA0, 0x80}), u"н\u00A0\u0402", 1},
-            {"cut sequence", kPrivetUtf8.left(11), u"РїСЂРёРІРµ\u0421", 1},
+            // UTF-8 cut inside its last character (a file split at any byte): UTF-8, the cut byte as
+            // U+FFFD, with a notice.
+            {"cut sequence", kPrivetUtf8.left(11), u"приве\uFFFD", 1},
             {"UTF-8 with U+0000 and U+2028",
              QByteArray("a\0b\xE2\x80\xA8"
                         "c",
@@ -111,6 +113,9 @@ private slots:
             QVERIFY2(f.editor().LineCount() == c.lines, c.name);
         }
         QVERIFY(f.ui.errors.isEmpty());
+        QCOMPARE(f.ui.messages, QStringList{QStringLiteral("Файл прочитан как UTF-8; байты, которые не являются UTF-8 "
+                                                           "(всего: 1, первый — на смещении 10), заменены знаком "
+                                                           "\uFFFD.")});
     }
 
     void savedBytesRoundTripInBothEncodings() {

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "automatic/procedure_table.h"
-#include "core/byte_io.h"
 #include "core/encoding.h"
+#include "core/files.h"
 #include "settings/settings_files.h"
 #include "settings/settings_table.h"
 
@@ -251,7 +251,7 @@ TEST_F(CliFiles, StoppedBySignalLeavesNoTemporaryFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {  // stopped while the result is being written
-        SafeOutputFile file(Path("out.txt"));
+        FileReplacement file(Path("out.txt"), OtherTargets::WriteStraight);
         file.Write("partial");
         ::raise(SIGTERM);
         ::_exit(0);

@@ -255,12 +255,12 @@ TEST_F(SettingsFolder, WritingKeepsLinksAndPermissions) {
     Put("real.txt", "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(real, Path("options1.txt"));
-    ASSERT_FALSE(WriteFileAtomically(Path("options1.txt"), "new"));
+    ASSERT_FALSE(WriteSettingsFile(Path("options1.txt"), "new"));
     EXPECT_TRUE(fs::is_symlink(Path("options1.txt")));
     EXPECT_EQ(Get("real.txt"), "new");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-    const auto missingFolder = WriteFileAtomically(Path("no-such-folder/options1.txt"), "x");
+    const auto missingFolder = WriteSettingsFile(Path("no-such-folder/options1.txt"), "x");
     ASSERT_TRUE(missingFolder);
     EXPECT_EQ(*missingFolder, "No such file or directory");
 }
