@@ -4,6 +4,7 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexersql.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -241,6 +242,37 @@ private slots:
         QCOMPARE(f.ui.errors, QStringList({QString("Cannot create file \"%1\". File too large").arg(path)}));
         QCOMPARE(ReadAll(path), old);
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
+    }
+
+    void aSaveIntoAFifoOrADeviceIsRefusedAtOnce() {
+        GuiFixture f;
+        const QString fifo = f.folder.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);  // no reader: a write would wait
+        const QString device = f.folder.filePath("device.txt");
+        QVERIFY(QFile::link("/dev/null", device));
+        f.editor().ReplaceText(u"text");
+        for (const QString& path : {fifo, device}) {
+            f.ui.errors.clear();
+            f.ui.messages.clear();
+            f.ui.files.nextFile = path;
+            f.ui.files.selectEncoding = SaveEncoding::Ansi;
+            f.window().Trigger("N24");
+            QCOMPARE(f.ui.errors, QStringList{QString("Cannot create file \"%1\". Not a regular file").arg(path)});
+            f.ui.files.nextFile = path;
+            f.ui.files.selectEncoding = SaveEncoding::Utf8;
+            f.window().Trigger("N24");
+            QCOMPARE(f.ui.messages, QStringList{"Неудалось создать файл"});
+        }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QVERIFY(QFileInfo(device).isSymLink());
+        // Opening one is refused the same way, without waiting for a writer.
+        f.ui.errors.clear();
+        f.ui.files.nextFile = fifo;
+        f.window().Trigger("N23");
+        QCOMPARE(f.ui.errors, QStringList{QString("Cannot open file \"%1\". Not a regular file").arg(fifo)});
+        QCOMPARE(f.editor().Text(), std::u16string(u"text"));
     }
 
     void aHugeFileIsRefused() {
