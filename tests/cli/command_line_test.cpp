@@ -280,20 +280,23 @@ TEST_F(CliFiles, ResultReplacesTheFileOnlyWhenWrittenWhole) {
 }
 
 TEST_F(CliFiles, StoppedBySignalLeavesNoTemporaryFile) {
-    WriteFile(Path("out.txt"), "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {  // stopped while the result is being written
-        FileReplacement file(Path("out.txt"), OtherTargets::WriteStraight);
-        file.Write("partial");
-        ::raise(SIGTERM);
-        ::_exit(0);
+    // Stopped while the result is being written: by a signal it can handle, and by one it cannot.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        WriteFile(Path("out.txt"), "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileReplacement file(Path("out.txt"), OtherTargets::WriteStraight);
+            file.Write("partial");
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_EQ(FileContent(Path("out.txt")), "old");
+        EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_EQ(FileContent(Path("out.txt")), "old");
-    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(CliFiles, SymbolicLinkStaysAndItsFileIsReplaced) {
@@ -345,7 +348,7 @@ TEST_F(CliFiles, AWritableFileInAFolderThatIsNotIsRewrittenInPlaceAfterSayingSo)
     EXPECT_EQ(FileContent(Path("locked/out.txt")), "a b");
 }
 
-TEST_F(CliFiles, TemporaryFilesNeedNoRoomInTheNameAndNoneOutlivesAKilledRun) {
+TEST_F(CliFiles, TemporaryFilesNeedNoRoomInTheNameAndStaleOnesAreRemoved) {
     // Names of up to 255 bytes, the most a folder entry holds, are written and replaced.
     for (const size_t length : {250, 254, 255}) {
         const std::string name = std::string(length - 4, 'n') + ".txt";
@@ -357,23 +360,7 @@ TEST_F(CliFiles, TemporaryFilesNeedNoRoomInTheNameAndNoneOutlivesAKilledRun) {
         std::filesystem::remove(Path(name));
     }
 
-    // A run killed while writing leaves nothing behind.
-    WriteFile(Path("out.txt"), "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FileReplacement file(Path("out.txt"), OtherTargets::WriteStraight);
-        file.Write("partial");
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_EQ(FileContent(Path("out.txt")), "old");
-    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
-
-    // Temporary files such a run left where files have no unnamed kind (or from an earlier naming)
+    // Temporary files a killed run left where files have no unnamed kind (or from an earlier naming)
     // are removed by the next write in their folder once they are a minute old; others stay.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
     for (const char* name :
