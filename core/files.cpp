@@ -182,7 +182,11 @@ void KeepOwner(int fd, const struct stat& old) {
     }
 }
 
+std::atomic<bool> unnamedFilesAllowed{true};
+
 }  // namespace
+
+void AllowUnnamedTemporaryFiles(bool allowed) { unnamedFilesAllowed = allowed; }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -289,8 +293,11 @@ FileReplacement::FileReplacement(const std::string& path, OtherTargets others) :
 
     const std::string folder = FolderOf(target_);
     RemoveStaleTemporaries(folder);
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // An unnamed file is given its name through /proc/self/fd at the end: without /proc, a named one.
+    static const bool canNameUnnamed = ::access("/proc/self/fd", X_OK) == 0;
     mode_ = Mode::Unnamed;
+    errno = EOPNOTSUPP;
+    if (canNameUnnamed && unnamedFilesAllowed) fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files on this file system: a named one, created exclusively.
         mode_ = Mode::Named;

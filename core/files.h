@@ -125,6 +125,10 @@ private:
     bool committed_ = false;
 };
 
+// Where the file system has unnamed files, FileReplacement uses them; tests turn them off to check
+// the named temporary files of other file systems too.
+void AllowUnnamedTemporaryFiles(bool allowed);
+
 // Replaces the file at `path` by `bytes` with the policy of FileReplacement; returns whether it was
 // rewritten in place.
 bool ReplaceFile(const std::string& path, std::string_view bytes, OtherTargets others);

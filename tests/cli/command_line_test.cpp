@@ -251,7 +251,24 @@ TEST(CommandLine, SplitSettingsThatAreNotWholeNumbersFail) {
     EXPECT_NE(bad.err.find("ArticleMinChars"), std::string::npos);
 }
 
-TEST_F(CliFiles, ResultReplacesTheFileOnlyWhenWrittenWhole) {
+// The replacement policy, with unnamed temporary files and, as on file systems that have none, with
+// named ones.
+class CliReplacement : public CliFiles, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CliFiles::SetUp();
+        AllowUnnamedTemporaryFiles(GetParam());
+    }
+    void TearDown() override {
+        AllowUnnamedTemporaryFiles(true);
+        CliFiles::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, CliReplacement, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST_P(CliReplacement, ResultReplacesTheFileOnlyWhenWrittenWhole) {
     WriteFile(Path("in.txt"), "a  b");
     WriteFile(Path("out.txt"), "old");
     ::chmod(Path("out.txt").c_str(), 0640);
@@ -279,7 +296,7 @@ TEST_F(CliFiles, ResultReplacesTheFileOnlyWhenWrittenWhole) {
     EXPECT_EQ(RunCli({"-o", "-", "RemoveExtraSpaces"}, "x  y").out, "x y");
 }
 
-TEST_F(CliFiles, StoppedBySignalLeavesNoTemporaryFile) {
+TEST_P(CliReplacement, StoppedBySignalLeavesNoTemporaryFile) {
     // Stopped while the result is being written: by a signal it can handle, and by one it cannot.
     for (const int signal : {SIGTERM, SIGKILL}) {
         WriteFile(Path("out.txt"), "old");
@@ -295,11 +312,20 @@ TEST_F(CliFiles, StoppedBySignalLeavesNoTemporaryFile) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
         EXPECT_EQ(FileContent(Path("out.txt")), "old");
-        EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+        std::vector<std::string> names = Names();
+        if (signal == SIGKILL && !GetParam()) {
+            // A named temporary file outlives a run killed outright; the next write in the folder
+            // removes it once it is stale (below).
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_TRUE(names[0].starts_with(".vernalith-")) << names[0];
+            std::filesystem::remove(Path(names[0]));
+            names = Names();
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
     }
 }
 
-TEST_F(CliFiles, SymbolicLinkStaysAndItsFileIsReplaced) {
+TEST_P(CliReplacement, SymbolicLinkStaysAndItsFileIsReplaced) {
     std::filesystem::create_directories(Path("real"));
     WriteFile(Path("real/target.txt"), "old");
     std::filesystem::create_symlink("real/target.txt", Path("link.txt"));
@@ -310,7 +336,7 @@ TEST_F(CliFiles, SymbolicLinkStaysAndItsFileIsReplaced) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"link.txt", "real"}));
 }
 
-TEST_F(CliFiles, ReadOnlyFileIsTreatedAsTheShellTreatsIt) {
+TEST_P(CliReplacement, ReadOnlyFileIsTreatedAsTheShellTreatsIt) {
     WriteFile(Path("ro.txt"), "old");
     ::chmod(Path("ro.txt").c_str(), 0444);
     if (::geteuid() == 0) {  // root may write any file: it is replaced and stays read-only
@@ -332,7 +358,7 @@ TEST_F(CliFiles, ReadOnlyFileIsTreatedAsTheShellTreatsIt) {
     EXPECT_EQ(Names(), std::vector<std::string>{"ro.txt"});
 }
 
-TEST_F(CliFiles, AWritableFileInAFolderThatIsNotIsRewrittenInPlaceAfterSayingSo) {
+TEST_P(CliReplacement, AWritableFileInAFolderThatIsNotIsRewrittenInPlaceAfterSayingSo) {
     std::filesystem::create_directories(dir_ / "locked");
     WriteFile(Path("locked/out.txt"), "an old text, longer than the new one");
     testing::GiveToTestUser(dir_);
@@ -348,7 +374,7 @@ TEST_F(CliFiles, AWritableFileInAFolderThatIsNotIsRewrittenInPlaceAfterSayingSo)
     EXPECT_EQ(FileContent(Path("locked/out.txt")), "a b");
 }
 
-TEST_F(CliFiles, TemporaryFilesNeedNoRoomInTheNameAndStaleOnesAreRemoved) {
+TEST_P(CliReplacement, TemporaryFilesNeedNoRoomInTheNameAndStaleOnesAreRemoved) {
     // Names of up to 255 bytes, the most a folder entry holds, are written and replaced.
     for (const size_t length : {250, 254, 255}) {
         const std::string name = std::string(length - 4, 'n') + ".txt";
