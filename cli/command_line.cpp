@@ -161,7 +161,7 @@ bool RunSteps(const Options& options, std::u16string& text, ProcedureContext& co
     return report;
 }
 
-// What the tool says about how an input was read when it was not plain UTF-8 (or what it was said to be).
+// What the tool says about an input it read as cp1251, or as UTF-8 with bytes read as U+FFFD.
 std::string ReadingNotice(const std::string& inputName, const DecodedText& decoded) {
     if (decoded.notUtf8At) {
         return kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " +
