@@ -40,34 +40,9 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent), documentMaker_(new Qsci
 namespace {
 
 // True when `bytes` holds a CR not followed by LF or an LF not preceded by CR.
-bool HasLoneBreak(std::string_view bytes) {
-    const char* data = bytes.data();
-    const size_t size = bytes.size();
-    for (size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\n') return true;
-        if (c == '\r') {
-            if (i + 1 >= size || data[i + 1] != '\n') return true;
-            ++i;
-        }
-    }
-    return false;
-}
+bool HasLoneBreak(std::string_view bytes) { return !HasOnlyCrLfBreaks(bytes, BreakSet::CrOrLf); }
 
-std::string WithCrLfBytes(std::string_view bytes) {
-    std::string result;
-    result.reserve(bytes.size() + bytes.size() / 16 + 2);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            result += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
+std::string WithCrLfBytes(std::string_view bytes) { return WithCrLfBreaks(bytes, BreakSet::CrOrLf); }
 
 }  // namespace
 

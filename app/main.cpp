@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/settings/settings_storage.h"
 #include "app/ui_services.h"
+#include "core/files.h"
 #include "core/random.h"
 
 namespace {
@@ -50,6 +51,8 @@ std::optional<QString> SettingsFolderArgument(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard error would otherwise be a settings file's number.
+    vernalith::OpenStandardDescriptors();
     // Answered before the application object exists, so that it needs no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("vernalith %s\n", VERNALITH_VERSION);

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "core/editor_text.h"
 #include "core/encoding.h"
 #include "core/fast_transcode.h"
 
@@ -35,17 +36,9 @@ void AddPiece(DocumentLoader* loader, std::string_view piece) {
     if (loader->AddData(piece.data(), static_cast<ptrdiff_t>(piece.size())) != 0) throw std::bad_alloc();
 }
 
-// The length of the line break starting at byte i of valid UTF-8, 0 when none starts there. A break
-// is CR LF, a lone CR, a lone LF, or U+2028 (E2 80 A8) with the CR and the LF right after it, if any.
+// The length of the line break starting at byte i of valid UTF-8, 0 when none starts there.
 size_t BreakAt(const unsigned char* data, size_t size, size_t i) {
-    const unsigned char c = data[i];
-    if (c == '\n') return 1;
-    if (c == '\r') return i + 1 < size && data[i + 1] == '\n' ? 2 : 1;
-    if (c != 0xE2 || i + 2 >= size || data[i + 1] != 0x80 || data[i + 2] != 0xA8) return 0;
-    size_t j = i + 3;
-    if (j < size && data[j] == '\r') ++j;
-    if (j < size && data[j] == '\n') ++j;
-    return j - i;
+    return LineBreakAt(data, size, i, BreakSet::WholeText);
 }
 
 // Hands the loader the bytes with every break as CR LF, a megabyte or so at a time. Text with CR LF
@@ -57,8 +50,7 @@ void AddWithCrLfBreaks(DocumentLoader* loader, std::string_view utf8) {
     std::string piece;
     size_t runStart = 0;  // the bytes from runStart to i go in unchanged
     for (size_t i = 0; i < size;) {
-        // Bytes above CR other than E2 start no break.
-        const size_t length = data[i] > '\r' && data[i] != 0xE2 ? 0 : BreakAt(data, size, i);
+        const size_t length = MayStartLineBreak(data[i], BreakSet::WholeText) ? BreakAt(data, size, i) : 0;
         if (length == 0 || (length == 2 && data[i] == '\r')) {
             i += length == 0 ? 1 : 2;
             continue;

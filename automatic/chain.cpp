@@ -28,21 +28,20 @@ private:
 
 }  // namespace
 
-std::u16string automatic(const std::u16string& text, const ChainSource& chain, ProcedureContext& context) {
+std::u16string automatic(std::u16string text, const ChainSource& chain, ProcedureContext& context) {
     ProgressReporter& progress = context.progress;
     PanelShown panel(progress);
     progress.PumpEvents();
-    std::u16string working = text;
     for (size_t i = 0;; ++i) {
         const ProcedureChain entries = chain.Entries();
         if (i >= entries.size()) break;
         progress.SetGauge(Gauge::Gauge2, PercentOfLines(static_cast<int64_t>(i), static_cast<int64_t>(entries.size())));
         progress.PumpEvents();
         if (const ProcedureRow* row = FindProcedureByCaption(entries[i])) {
-            working = RunProcedure(row->id, working, context);
+            text = RunProcedure(row->id, text, context);
         }
     }
-    return working;
+    return text;
 }
 
 std::optional<size_t> MoveChainEntry(ProcedureChain& chain, size_t from, std::optional<size_t> target) {

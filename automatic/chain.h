@@ -50,8 +50,9 @@ private:
 // each entry sets Gauge2 to the share of entries done before it, lets events
 // through and runs the procedure whose caption equals the entry exactly; an entry that is no caption
 // runs nothing. Each procedure gets the previous one's result. Hides the panel at the end, also when a
-// procedure fails or the run is stopped (the failure is passed on).
-std::u16string automatic(const std::u16string& text, const ChainSource& chain, ProcedureContext& context);
+// procedure fails or the run is stopped (the failure is passed on). The text is taken by value: a
+// caller that moves it in has it held once, not twice, while the procedures run.
+std::u16string automatic(std::u16string text, const ChainSource& chain, ProcedureContext& context);
 
 // The list editor's reordering rule: the entry at `from` is taken out and put at `target`, the index
 // (counted before the removal) of the entry it was dropped on; no target (dropped below the last

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "core/byte_io.h"
 #include "core/encoding.h"
 #include "core/fast_transcode.h"
+#include "core/files.h"
 #include "sample_text.h"
 
 namespace vernalith::bench {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -14,9 +15,10 @@
 #include "automatic/procedure_runners.h"
 #include "automatic/procedure_table.h"
 #include "cli/options.h"
-#include "core/byte_io.h"
+#include "core/editor_text.h"
 #include "core/encoding.h"
 #include "core/fast_transcode.h"
+#include "core/files.h"
 #include "core/procedure_error.h"
 
 namespace vernalith {
@@ -129,10 +131,10 @@ std::u16string ReportWithCrLfBreaks(std::u16string_view report) {
 std::string LineAndColumn(std::u16string_view text, size_t at) {
     size_t line = 1, lineStart = 0;
     for (size_t i = 0; i < at && i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n'))) {
-            ++line;
-            lineStart = i + 1;
-        }
+        if (!MayStartLineBreak(text[i], BreakSet::CrOrLf)) continue;
+        i += LineBreakAt(text, i, BreakSet::CrOrLf) - 1;
+        ++line;
+        lineStart = i + 1;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
@@ -144,23 +146,33 @@ bool RunSteps(const Options& options, std::u16string& text, ProcedureContext& co
     for (size_t i = 0; i < options.procedures.size(); ++i) {
         if (progress) progress->StartStep(i + 1, options.procedures.size());
         const ProcedureRow* row = options.procedures[i];
+        // The text is handed over, not copied: a large text is held once by the running step.
         if (row) {
             text = RunProcedure(row->id, text, context);
             report = row->report;
         } else if (options.chain) {
-            text = automatic(text, FixedChain(*options.chain), context);
+            text = automatic(std::move(text), FixedChain(*options.chain), context);
             report = false;
         } else {
-            text = automatic(text, SettingsChain(options.settings), context);
+            text = automatic(std::move(text), SettingsChain(options.settings), context);
             report = false;
         }
     }
     return report;
 }
 
-std::string NotUtf8Warning(const std::string& inputName, size_t at) {
-    return kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " + std::to_string(at) +
-           "): read as cp1251\n";
+// What the tool says about an input it read as cp1251, or as UTF-8 with bytes read as U+FFFD.
+std::string ReadingNotice(const std::string& inputName, const DecodedText& decoded) {
+    if (decoded.notUtf8At) {
+        return kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " +
+               std::to_string(*decoded.notUtf8At) + "): read as cp1251\n";
+    }
+    if (decoded.replacedBytes > 0) {
+        const size_t n = decoded.replacedBytes;
+        return kProgram + inputName + " is UTF-8 except for " + std::to_string(n) + " byte" + (n == 1 ? "" : "s") +
+               " (the first at offset " + std::to_string(decoded.firstReplaced) + "), read as U+FFFD\n";
+    }
+    return {};
 }
 
 // Encodes the result as the options ask and hands it on piece by piece; returns the warning about
@@ -181,44 +193,73 @@ uint64_t RandomSeed() {
     return (uint64_t{device()} << 32) | device();
 }
 
-int Run(Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
-    const std::string inputPath = options.inputPaths.empty() ? "-" : options.inputPaths.front();
-    const bool fromStdin = inputPath == "-";
-    const std::string inputName = fromStdin ? "standard input" : Quoted(inputPath);
-    ByteBuffer bytes = fromStdin ? ReadAllBytes(inFd, inputName) : ReadFileBytes(inputPath);
-    DecodedText decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
-    bytes.Release();
-    if (decoded.notUtf8At) Say(errFd, NotUtf8Warning(inputName, *decoded.notUtf8At));
+// Where one text comes from and goes to: the input file ("-": standard input, read from `inFd`) and
+// the output file (empty or "-": standard output, written to `outFd`).
+struct TextJob {
+    std::string inputPath;
+    int inFd = -1;
+    std::string outputPath;
+    int outFd = -1;
+    uint64_t seed = 0;
+};
+
+// The one way a text goes through the tool, for one input or each of several: read whole and decoded,
+// run through the steps, encoded and written (a file is replaced only once written whole). Notices go
+// to `say` as they come; failures are thrown (FileError, ProcedureError, std::bad_alloc).
+void ProcessText(const Options& options, const TextJob& job, ProgressReporter& progress, TerminalProgress* steps,
+                 const std::function<void(const std::string&)>& say) {
+    const bool fromStdin = job.inputPath == "-";
+    const std::string inputName = fromStdin ? "standard input" : Quoted(job.inputPath);
+    DecodedText decoded;
+    {
+        ByteBuffer bytes = fromStdin ? ReadAllBytes(job.inFd, inputName) : ReadFileBytes(job.inputPath);
+        decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
+    }
+    say(ReadingNotice(inputName, decoded));
     std::u16string text = std::move(decoded.text);
 
     // The output file is opened before the work, so a folder that does not exist is found at once.
-    const bool toStdout = options.outputPath.empty() || options.outputPath == "-";
-    std::unique_ptr<SafeOutputFile> file;
-    if (!toStdout) file = std::make_unique<SafeOutputFile>(options.outputPath);
+    const bool toStdout = job.outputPath.empty() || job.outputPath == "-";
+    const std::string outputName = toStdout ? "standard output" : Quoted(job.outputPath);
+    std::optional<FileReplacement> file;
+    if (!toStdout) {
+        file.emplace(job.outputPath, OtherTargets::WriteStraight);
+        if (file->InPlace()) {
+            say(kProgram + outputName + " is rewritten in place, not replaced in one step (its folder may not " +
+                "be written): a failure part-way would leave it incomplete\n");
+        }
+    }
 
-    SeededRandom random(options.seed.value_or(RandomSeed()));
-    TerminalProgress progress(errFd, errIsTerminal);
+    SeededRandom random(job.seed);
     ProcedureContext context{options.settings, progress, random};
-    bool report = false;
+    const bool report = RunSteps(options, text, context, steps);
+    if (steps) steps->Clear();
+
+    say(WriteResult(options, text, report, outputName, [&](std::string_view piece) {
+        if (file) {
+            file->Write(piece);
+        } else {
+            WriteAllBytes(job.outFd, piece, outputName);
+        }
+    }));
+    if (file) file->Commit();
+}
+
+int Run(const Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
+    const TextJob job{options.inputPaths.empty() ? "-" : options.inputPaths.front(), inFd, options.outputPath, outFd,
+                      options.seed.value_or(RandomSeed())};
+    TerminalProgress progress(errFd, errIsTerminal);
     try {
-        report = RunSteps(options, text, context, &progress);
+        ProcessText(options, job, progress, &progress, [&](const std::string& notice) {
+            if (notice.empty()) return;
+            progress.Clear();
+            Say(errFd, notice);
+        });
     } catch (const ProcedureError& error) {
         progress.Clear();
         Say(errFd, kProgram + EncodeUtf8(error.message()) + '\n');
         return 1;
     }
-    progress.Clear();
-
-    const std::string outputName = toStdout ? "standard output" : Quoted(options.outputPath);
-    const std::string warning = WriteResult(options, text, report, outputName, [&](std::string_view piece) {
-        if (file) {
-            file->Write(piece);
-        } else {
-            WriteAllBytes(outFd, piece, outputName);
-        }
-    });
-    if (file) file->Commit();
-    Say(errFd, warning);
     return 0;
 }
 
@@ -227,24 +268,12 @@ int Run(Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
 bool ProcessFile(const Options& options, const std::string& inputPath, uint64_t seed, std::string& messages) {
     const std::string inputName = Quoted(inputPath);
     try {
-        DecodedText decoded;
-        {
-            ByteBuffer bytes = ReadFileBytes(inputPath);
-            decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
-        }
-        if (decoded.notUtf8At) messages += NotUtf8Warning(inputName, *decoded.notUtf8At);
-        std::u16string text = std::move(decoded.text);
-
-        const std::string outputPath =
-            (std::filesystem::path(options.outputDir) / std::filesystem::path(inputPath).filename()).string();
-        SafeOutputFile file(outputPath);
-        SeededRandom random(seed);
+        const TextJob job{
+            inputPath, -1,
+            (std::filesystem::path(options.outputDir) / std::filesystem::path(inputPath).filename()).string(), -1,
+            seed};
         SilentProgress progress;
-        ProcedureContext context{options.settings, progress, random};
-        const bool report = RunSteps(options, text, context, nullptr);
-        messages +=
-            WriteResult(options, text, report, Quoted(outputPath), [&](std::string_view piece) { file.Write(piece); });
-        file.Commit();
+        ProcessText(options, job, progress, nullptr, [&](const std::string& notice) { messages += notice; });
         return true;
     } catch (const FileError& error) {
         messages += kProgram + std::string(error.what()) + '\n';
@@ -265,7 +294,7 @@ int RunMany(const Options& options, int errFd, bool errIsTerminal) {
     const size_t total = options.inputPaths.size();
     std::error_code error;
     if (!std::filesystem::is_directory(options.outputDir, error)) {
-        throw FileError("cannot write to " + Quoted(options.outputDir) + ": not a folder");
+        throw FileError("cannot write to " + Quoted(options.outputDir) + ": not a folder", "not a folder");
     }
     std::mutex lock;  // guards the counters, the seeds and standard error
     size_t next = 0, done = 0, failed = 0;
@@ -325,6 +354,8 @@ int RunCommandLine(const std::vector<std::string>& args, int inFd, int outFd, in
         } else if (options.listSettings) {
             WriteAllBytes(outFd, SettingsListing(), "standard output");
         } else {
+            const std::string notice = ReadSettingsFiles(options);
+            if (!notice.empty()) Say(errFd, kProgram + notice + "\n");
             if (!options.outputDir.empty()) return RunMany(options, errFd, errIsTerminal);
             return Run(options, inFd, outFd, errFd, errIsTerminal);
         }

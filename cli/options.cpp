@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,7 +7,8 @@
 #include <set>
 #include <span>
 
-#include "core/byte_io.h"
+#include "core/encoding.h"
+#include "core/files.h"
 #include "settings/settings_files.h"
 
 namespace vernalith {
@@ -101,7 +100,7 @@ constexpr std::array<OptionRow, 17> kOptions = {{
          o.settingsDir = v;
      }},
     {"--chain-file", nullptr, "PATH",
-     "the chain that automatic runs: procedure captions one a line, as the settings file options3.txt holds them",
+     "the chain that automatic runs: procedure captions one a line, read as the settings file options3.txt is",
      [](Options& o, const std::string& v) {
          if (v.empty()) throw UsageError("--chain-file needs a file");
          o.chainFile = v;
@@ -109,14 +108,15 @@ constexpr std::array<OptionRow, 17> kOptions = {{
     {"--set", nullptr, "NAME=VALUE", "set a setting for this run",
      [](Options& o, const std::string& v) {
          auto [name, text] = SplitAssignment(v, "--set");
-         o.assignments.emplace_back(SettingByName(name), DecodeUtf8(text));
+         o.assignments.push_back({SettingByName(name), DecodeUtf8(text), {}});
      }},
     {"--set-file", nullptr, "NAME=PATH",
-     "set a setting to the content of a file (a byte-order mark decides, else UTF-8 if valid, else cp1251)",
+     "set a setting to the content of a file, read as the settings files are (a byte-order mark decides, else "
+     "UTF-8, else cp1251)",
      [](Options& o, const std::string& v) {
          auto [name, path] = SplitAssignment(v, "--set-file");
-         const Setting id = SettingByName(name);
-         o.assignments.emplace_back(id, DecodeAuto(ReadFileBytes(path).View()));
+         if (path.empty()) throw UsageError("--set-file takes NAME=PATH, got: " + v);
+         o.assignments.push_back({SettingByName(name), {}, path});
      }},
     {"--", nullptr, nullptr, "end of the options: every later word is a procedure or an input", nullptr},
     {"-", nullptr, nullptr, "as INPUT: standard input", nullptr},
@@ -138,8 +138,8 @@ const ProcedureRow* ProcedureByNameOrCaption(const std::string& word) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
+    std::error_code error;
+    return std::filesystem::exists(path, error);
 }
 
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -176,36 +176,8 @@ void CheckOutputs(const Options& options) {
     }
 }
 
-// The settings: the defaults, then the settings folder's files (when given), then every --set in
-// order. The chain comes from the chain file when one is given, else from those settings.
-void LoadSettings(Options& options) {
-    if (!options.settingsDir.empty()) {
-        const std::string folder = std::filesystem::absolute(options.settingsDir).lexically_normal().string();
-        const SettingsFolderContents contents = LoadSettingsFolder(folder);
-        if (contents.error) {
-            std::string message = contents.error->Message();
-            if (contents.error->kind == SettingsFileError::Kind::ReadBeyondEnd) {
-                message += ": " + Quoted(contents.error->path);
-            }
-            throw FileError(message);
-        }
-        for (const auto& [setting, value] : contents.values) options.settings.Set(setting, value);
-    }
-    for (const auto& [setting, value] : options.assignments) options.settings.Set(setting, value);
-    if (!options.chainFile.empty()) {
-        // Read as options3.txt is, except that a file without a byte-order mark that is valid UTF-8 is
-        // read as UTF-8: a chain written by hand in an editor (cp1251 captions are never valid UTF-8).
-        const ByteBuffer bytes = ReadFileBytes(options.chainFile);
-        const std::string_view view = bytes.View();
-        const bool marked =
-            view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF");
-        if (!marked && DecodeUtf8Strict(view)) {
-            options.chain = DecodeTextLines("\xEF\xBB\xBF" + std::string(view));
-        } else {
-            options.chain = DecodeTextLines(view);
-        }
-    }
-}
+// A file read as the settings folder's list files are: a regular file, at most kMaxTextLinesFileBytes.
+ByteBuffer ReadSettingsBytes(const std::string& path) { return ReadRegularFile(path, {.cap = kMaxTextLinesFileBytes}); }
 
 }  // namespace
 
@@ -291,8 +263,37 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
     }
     CheckOutputs(options);
-    LoadSettings(options);
     return options;
+}
+
+std::string ReadSettingsFiles(Options& options) {
+    std::string notice;
+    if (!options.settingsDir.empty()) {
+        const std::string folder = std::filesystem::absolute(options.settingsDir).lexically_normal().string();
+        const SettingsFolderContents contents = LoadSettingsFolder(folder);
+        if (contents.error) {
+            std::string message = contents.error->Message();
+            if (contents.error->kind == SettingsFileError::Kind::ReadBeyondEnd) {
+                message += ": " + Quoted(contents.error->path);
+            }
+            throw FileError(message, contents.error->description);
+        }
+        if (contents.quietStop) {
+            notice = "loading the settings stopped at " + Quoted(contents.quietStop->path) + " (" +
+                     contents.quietStop->description + "): its settings and those of the files after it keep " +
+                     "their defaults";
+        }
+        for (const auto& [setting, value] : contents.values) options.settings.Set(setting, value);
+    }
+    for (const Options::Assignment& assignment : options.assignments) {
+        options.settings.Set(assignment.setting, assignment.path.empty()
+                                                     ? assignment.value
+                                                     : DecodeTextFile(ReadSettingsBytes(assignment.path).View()));
+    }
+    if (!options.chainFile.empty()) {
+        options.chain = DecodeTextLines(ReadSettingsBytes(options.chainFile).View());
+    }
+    return notice;
 }
 
 std::string HelpText() {

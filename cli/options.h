@@ -36,9 +36,15 @@ struct Options {
     std::vector<std::string> inputPaths;
     std::string settingsDir;  // empty: the defaults
     std::string chainFile;    // empty: the chain of the settings
-    // The --set and --set-file values, in order.
-    std::vector<std::pair<Setting, std::u16string>> assignments;
-    // The settings the procedures read: the defaults, then the settings folder, then every --set.
+    // The --set values and the --set-file paths, in order.
+    struct Assignment {
+        Setting setting;
+        std::u16string value;  // --set
+        std::string path;      // --set-file: the file the value is read from
+    };
+    std::vector<Assignment> assignments;
+    // The settings the procedures read, once ReadSettingsFiles has run: the defaults, then the settings
+    // folder, then every --set and --set-file.
     SettingValues settings;
     // The chain `automatic` runs when it comes from a chain file (otherwise the settings' one).
     std::optional<std::vector<std::u16string>> chain;
@@ -49,11 +55,16 @@ struct Options {
 // The word that runs the procedure chain.
 inline constexpr std::string_view kAutomaticWord = "automatic";
 
-// Parses the arguments (without the program name). Options may come anywhere before "--", as
-// "--name value" or "--name=value"; the words are procedures, and the last one may be the input file.
-// Throws UsageError for bad usage and FileError for a --set-file, a settings folder or a chain file
-// that cannot be read.
+// Parses the arguments (without the program name); reads no file. Options may come anywhere before
+// "--", as "--name value" or "--name=value"; the words are procedures, and the last one may be the
+// input file. Throws UsageError for bad usage.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// Reads the files the options name for the settings: the settings folder's files (when given), every
+// --set-file, and the chain file, and fills `options.settings` and `options.chain`. Throws FileError
+// for a file that cannot be read. Returns what to say about a settings folder whose loading stopped
+// early without an error (at a record file that cannot be opened for reading and writing), else "".
+std::string ReadSettingsFiles(Options& options);
 
 // The --help text: a usage line, then every option on a line of its own, starting with its name.
 std::string HelpText();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/transcode_support.h"
 
@@ -53,6 +54,32 @@ std::optional<std::u16string> DecodeUtf8Impl(std::string_view bytes, bool strict
     }
     out.resize(static_cast<size_t>(o - out.data()));
     return out;
+}
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// True when the invalid byte at `p` is one of the continuation bytes a cut left at the start.
+bool IsCutAtStart(const unsigned char* begin, const unsigned char* p) {
+    if (p - begin >= 3) return false;
+    for (const unsigned char* q = begin; q <= p; ++q) {
+        if (!IsContinuation(*q)) return false;
+    }
+    return true;
+}
+
+// True when the invalid byte at `p` is the lead byte of a sequence that the end cuts short, or one of
+// the continuation bytes after such a lead.
+bool IsCutAtEnd(const unsigned char* begin, const unsigned char* p, const unsigned char* end) {
+    if (end - p >= 4) return false;
+    const unsigned char* lead = p;
+    while (lead > begin && p - lead < 3 && IsContinuation(*lead)) --lead;
+    const unsigned b = *lead;
+    const size_t needed = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (needed == 0 || static_cast<size_t>(end - lead) >= needed) return false;
+    for (const unsigned char* q = lead + 1; q < end; ++q) {
+        if (!IsContinuation(*q)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -179,15 +206,64 @@ std::optional<ByteOrderMark> DetectByteOrderMark(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::u16string DecodeWithMarkOrAnsi(std::string_view bytes) {
-    if (auto mark = DetectByteOrderMark(bytes)) return Decode(bytes.substr(mark->length), mark->encoding);
-    return DecodeCp1251(bytes);
+Utf8Check CheckUtf8(std::string_view bytes) {
+    Utf8Check check;
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = begin + bytes.size();
+    const unsigned char* p = begin;
+    while (p < end) {
+        // Eight ASCII bytes at a time.
+        while (end - p >= 8) {
+            uint64_t block;
+            std::memcpy(&block, p, 8);
+            if (block & 0x8080808080808080ULL) break;
+            p += 8;
+        }
+        if (p == end) break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        uint32_t cp = 0;
+        if (const size_t length = transcode::DecodeUtf8Sequence(p, end, cp)) {
+            ++check.sequences;
+            p += length;
+            continue;
+        }
+        if (check.invalidBytes++ == 0) check.firstInvalid = static_cast<size_t>(p - begin);
+        if (IsCutAtStart(begin, p) || IsCutAtEnd(begin, p, end)) ++check.cutBytes;
+        ++p;
+    }
+    return check;
 }
 
-std::u16string DecodeAuto(std::string_view bytes) {
-    if (auto mark = DetectByteOrderMark(bytes)) return Decode(bytes.substr(mark->length), mark->encoding);
-    if (auto utf8 = DecodeUtf8Strict(bytes)) return *std::move(utf8);
-    return DecodeCp1251(bytes);
+bool ReadAsUtf8Anyway(const Utf8Check& check) {
+    if (check.sequences == 0) return false;  // nothing says UTF-8: a text with a stray letter of cp1251
+    return (check.invalidBytes - check.cutBytes) * 1000 < check.sequences;
+}
+
+TextFileEncoding DetectTextEncoding(std::string_view bytes) {
+    TextFileEncoding result;
+    if (auto mark = DetectByteOrderMark(bytes)) {
+        result.encoding = mark->encoding;
+        result.markLength = mark->length;
+        return result;
+    }
+    const Utf8Check check = CheckUtf8(bytes);
+    if (check.invalidBytes == 0) return result;
+    if (ReadAsUtf8Anyway(check)) {
+        result.replacedBytes = check.invalidBytes;
+        result.firstReplaced = check.firstInvalid;
+    } else {
+        result.encoding = TextEncoding::Cp1251;
+        result.notUtf8At = check.firstInvalid;
+    }
+    return result;
+}
+
+std::u16string DecodeTextFile(std::string_view bytes) {
+    const TextFileEncoding how = DetectTextEncoding(bytes);
+    return Decode(bytes.substr(how.markLength), how.encoding);
 }
 
 }  // namespace vernalith

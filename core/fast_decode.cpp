@@ -84,11 +84,15 @@ const unsigned char* CopyAsciiRun(const unsigned char* s, const unsigned char* e
     return s;
 }
 
-// Handles a CR or LF at `s` by the editor's rule: CR LF, a lone CR and a lone LF each become CR LF.
-const unsigned char* PutAsciiBreak(const unsigned char* s, const unsigned char* e, Utf16Out& out) {
-    if (*s == '\r' && s + 1 < e && s[1] == '\n') ++s;
+// The units to reserve for the text decoded from `bytes` bytes: never more units than bytes, except
+// that a lone CR or LF becomes two. The most is reserved, so the text is never moved while it grows (a
+// move would hold the old and the new copy at once); pages reserved and not written take no memory.
+size_t ReservedUnits(size_t bytes, bool editorBreaks) { return editorBreaks ? 2 * bytes + 16 : bytes; }
+
+// Puts the line break of `set` at `s` (a CR or an LF) as CR LF; returns the byte after it.
+const unsigned char* PutBreak(const unsigned char* s, const unsigned char* e, BreakSet set, Utf16Out& out) {
     out.PutBreak();
-    return s + 1;
+    return s + LineBreakAt(s, static_cast<size_t>(e - s), 0, set);
 }
 
 #if defined(VERNALITH_SSSE3_DECODER)
@@ -231,8 +235,7 @@ bool DecodeUtf8Into(std::string_view bytes, std::u16string& result, size_t* inva
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* s = begin;
     const unsigned char* e = begin + bytes.size();
-    // Never more units than bytes, except that a lone CR or LF becomes two.
-    Utf16Out out(result, editorBreaks ? bytes.size() + bytes.size() / 8 + 16 : bytes.size());
+    Utf16Out out(result, ReservedUnits(bytes.size(), editorBreaks));
     while (s < e) {
         out.Room(64);
         if (e - s >= 16) {
@@ -245,7 +248,7 @@ bool DecodeUtf8Into(std::string_view bytes, std::u16string& result, size_t* inva
         const unsigned b = *s;
         if (b < 0x80) {
             if (editorBreaks && (b == '\r' || b == '\n')) {
-                s = PutAsciiBreak(s, e, out);
+                s = PutBreak(s, e, BreakSet::WholeText, out);
                 continue;
             }
             const unsigned char* next = CopyAsciiRun<editorBreaks>(s, e, out);
@@ -278,13 +281,12 @@ bool DecodeUtf8Into(std::string_view bytes, std::u16string& result, size_t* inva
             ++s;
             continue;
         }
-        s += len;
         if (editorBreaks && cp == kLineSeparator) {
-            // U+2028 together with a CR and then an LF directly after it is one break.
-            if (s < e && *s == '\r') ++s;
-            if (s < e && *s == '\n') ++s;
-            out.PutBreak();
-        } else if (cp < 0x10000) {
+            s = PutBreak(s, e, BreakSet::WholeText, out);
+            continue;
+        }
+        s += len;
+        if (cp < 0x10000) {
             *out.p++ = static_cast<char16_t>(cp);
         } else {
             cp -= 0x10000;
@@ -301,7 +303,7 @@ std::u16string DecodeCp1251Into(std::string_view bytes) {
     {
         const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
         const unsigned char* e = s + bytes.size();
-        Utf16Out out(result, editorBreaks ? bytes.size() + bytes.size() / 8 + 16 : bytes.size());
+        Utf16Out out(result, ReservedUnits(bytes.size(), editorBreaks));
         while (s < e) {
             out.Room(64);
             const unsigned b = *s;
@@ -309,7 +311,7 @@ std::u16string DecodeCp1251Into(std::string_view bytes) {
                 *out.p++ = kCp1251High[b - 0x80];
                 ++s;
             } else if (editorBreaks && (b == '\r' || b == '\n')) {
-                s = PutAsciiBreak(s, e, out);
+                s = PutBreak(s, e, BreakSet::CrOrLf, out);
             } else {
                 const unsigned char* next = CopyAsciiRun<editorBreaks>(s, e, out);
                 if (next == s) {
@@ -355,13 +357,17 @@ DecodedText DecodeFileBytes(std::string_view bytes, std::optional<TextEncoding> 
     }
     DecodedText result;
     if (!encoding) {
-        size_t invalidAt = 0;
-        if (auto utf8 = FastDecodeUtf8(bytes, true, editorBreaks, &invalidAt)) {
+        // Most files are valid UTF-8, which one strict pass both checks and decodes; the others are
+        // looked at whole by the one decision.
+        if (auto utf8 = FastDecodeUtf8(bytes, true, editorBreaks)) {
             result.text = *std::move(utf8);
             return result;
         }
-        result.notUtf8At = invalidAt;
-        encoding = TextEncoding::Cp1251;
+        const TextFileEncoding how = DetectTextEncoding(bytes);
+        encoding = how.encoding;
+        result.replacedBytes = how.replacedBytes;
+        result.firstReplaced = how.firstReplaced;
+        result.notUtf8At = how.notUtf8At;
     }
     switch (*encoding) {
         case TextEncoding::Utf8:

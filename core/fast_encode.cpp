@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/chars.h"
+#include "core/editor_text.h"
 #include "core/fast_transcode.h"
 #include "core/transcode_support.h"
 
@@ -46,19 +47,11 @@ struct BreakRule {
 
 // The length of the line break at `i` under the rule (0: not a break to rewrite).
 size_t BreakLength(std::u16string_view text, size_t i, BreakRule rule) {
-    const size_t n = text.size();
-    const char16_t c = text[i];
-    if (c == kCR && i + 1 < n && text[i + 1] == kLF) return 2;
-    if (!rule.editor) return 0;
-    if (c == kCR || c == kLF) return 1;
-    if (c != kLineSeparator) return 0;
-    size_t j = i + 1;
-    if (j < n && text[j] == kCR) ++j;
-    if (j < n && text[j] == kLF) ++j;
-    return j - i;
+    if (rule.editor) return LineBreakAt(text, i, BreakSet::WholeText);
+    return text[i] == kCR && i + 1 < text.size() && text[i + 1] == kLF ? 2 : 0;
 }
 
-bool MayBreak(char16_t c) { return c == kCR || c == kLF || c == kLineSeparator; }
+bool MayBreak(char16_t c) { return MayStartLineBreak(c, BreakSet::WholeText); }
 
 // Copies units below 0x80 (with `stopAtControls`, none below 0x0E) as bytes, eight or four at a time;
 // returns the index of the first unit not copied.

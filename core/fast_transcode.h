@@ -23,15 +23,18 @@ std::optional<std::u16string> FastDecodeUtf8(std::string_view bytes, bool strict
 // Code page 1251 to UTF-16, optionally with the editor's line breaks.
 std::u16string FastDecodeCp1251(std::string_view bytes, bool editorBreaks);
 
-// Where a text was read from and how: the decoded text, and when automatic detection fell back to
-// cp1251 because the bytes are not valid UTF-8, the offset of the first invalid byte.
+// A file's text and how it was read: when the bytes were read as UTF-8 though not all valid, how many
+// read as U+FFFD and the offset of the first; when they were read as cp1251 because they are not UTF-8,
+// the offset of the first byte that is not.
 struct DecodedText {
     std::u16string text;
+    size_t replacedBytes = 0;
+    size_t firstReplaced = 0;
     std::optional<size_t> notUtf8At;
 };
 
-// Decodes a whole file: with `encoding` unset a byte-order mark decides (and is dropped), else valid
-// UTF-8, else cp1251 (as DecodeAuto); with `editorBreaks`, the result is ToEditorText of that.
+// Decodes a whole file: with `encoding` unset as DetectTextEncoding decides; with `editorBreaks`, the
+// result is ToEditorText of that.
 DecodedText DecodeFileBytes(std::string_view bytes, std::optional<TextEncoding> encoding, bool editorBreaks);
 
 // What encoding a text lost: characters the code page lacks (a surrogate pair counts once), and the

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/editor_text.h"
+
 namespace vernalith {
 
-// Splits a text into lines: a line ends at CR LF, at a lone CR or at a lone LF; a final line break
-// gives no empty last line; an empty text has no lines. U+0000 is an ordinary character.
-// The views point into `text`.
+// Splits a text into lines: a line ends at a break of BreakSet::CrOrLf (CR LF, a lone CR or a lone
+// LF); a final line break gives no empty last line; an empty text has no lines. U+0000 is an ordinary
+// character. The views point into `text`.
 std::vector<std::u16string_view> SplitLineViews(std::u16string_view text);
 
 // Calls `visit(line)` for each line of that split, in order, without building a list: for procedures
@@ -18,10 +20,9 @@ void ForEachLine(std::u16string_view text, Visit&& visit) {
     size_t start = 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
+        if (!MayStartLineBreak(text[i], BreakSet::CrOrLf)) continue;
         visit(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        i += LineBreakAt(text, i, BreakSet::CrOrLf) - 1;
         start = i + 1;
     }
     if (start < n) visit(text.substr(start));

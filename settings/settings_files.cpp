@@ -1,24 +1,16 @@
 #include "settings/settings_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "core/encoding.h"
+#include "core/files.h"
 #include "core/line_list.h"
 #include "settings/settings_table.h"
 
 namespace vernalith {
 namespace {
-
-std::string SystemDescription(int error) { return std::strerror(error); }
 
 // The full name of a settings file, as messages show it.
 std::string FullName(const std::string& folder, SettingsFile file) {
@@ -26,50 +18,6 @@ std::string FullName(const std::string& folder, SettingsFile file) {
     std::filesystem::path path = std::filesystem::path(folder) / SettingsFileName(file);
     std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
     return (absolute.empty() ? path : absolute).lexically_normal().string();
-}
-
-// Reads a whole file through an open descriptor; false with errno set when reading fails.
-bool ReadAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buffer, static_cast<size_t>(got));
-    }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-    return true;
-}
-
-// The file's bytes, or the error number of the failed open or read.
-struct FileBytes {
-    std::string bytes;
-    int error = 0;
-};
-
-FileBytes ReadFile(const std::string& path, int flags) {
-    FileBytes result;
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
-    if (!ReadAll(fd, result.bytes)) result.error = errno;
-    ::close(fd);
-    return result;
 }
 
 std::vector<const SettingInfo*> SettingsIn(SettingsFile file) {
@@ -109,19 +57,28 @@ constexpr SettingsFile kListFiles[] = {SettingsFile::Options1Txt, SettingsFile::
 
 // Reads one record file into `contents`; false when loading stops there.
 bool LoadRecordFile(const std::string& folder, SettingsFile file, int records, SettingsFolderContents& contents) {
-    // The record files are opened for reading and writing: one that cannot be opened so counts as missing.
-    const FileBytes read = ReadFile(FullName(folder, file), O_RDWR);
-    if (read.error != 0) return false;
-    const bool integers = file == SettingsFile::OptionsIni;
+    const std::string path = FullName(folder, file);
+    const size_t recordSize = file == SettingsFile::OptionsIni ? 4 : kTextRecordSize;
+    ByteBuffer bytes;
+    try {
+        // Opened for reading and writing: one that cannot be opened so counts as missing. Only as much
+        // is read as the records take.
+        bytes = ReadRegularFile(
+            path, {.cap = static_cast<size_t>(records) * recordSize, .cutAtCap = true, .openForWriting = true});
+    } catch (const FileError& error) {
+        contents.quietStop = SettingsFileError{SettingsFileError::Kind::CannotOpen, path, error.reason()};
+        return false;
+    }
+    contents.read.push_back(file);
     std::vector<std::u16string> texts;
-    if (integers) {
-        for (int32_t value : DecodeIntegerRecords(read.bytes)) texts.push_back(NumberText(value));
+    if (file == SettingsFile::OptionsIni) {
+        for (int32_t value : DecodeIntegerRecords(bytes.View())) texts.push_back(NumberText(value));
     } else {
-        texts = DecodeTextRecords(read.bytes);
+        texts = DecodeTextRecords(bytes.View());
     }
     for (int record = 1; record <= records; ++record) {
         if (static_cast<size_t>(record) > texts.size()) {
-            contents.error = SettingsFileError{SettingsFileError::Kind::ReadBeyondEnd, FullName(folder, file), ""};
+            contents.error = SettingsFileError{SettingsFileError::Kind::ReadBeyondEnd, path, ""};
             return false;
         }
         if (const SettingInfo* info = RecordSetting(file, record)) {
@@ -131,10 +88,22 @@ bool LoadRecordFile(const std::string& folder, SettingsFile file, int records, S
     return true;
 }
 
+bool Wanted(const std::vector<SettingsFile>& only, SettingsFile file) {
+    return std::find(only.begin(), only.end(), file) != only.end();
+}
+
+std::vector<SettingsFile> AllFiles() {
+    std::vector<SettingsFile> files;
+    for (const SettingInfo& info : SettingsTable()) {
+        if (!Wanted(files, info.file)) files.push_back(info.file);
+    }
+    return files;
+}
+
 }  // namespace
 
 std::vector<std::u16string> DecodeTextLines(std::string_view bytes) {
-    std::u16string text = DecodeWithMarkOrAnsi(bytes);
+    std::u16string text = DecodeTextFile(bytes);
     if (const size_t zero = text.find(u'\0'); zero != std::u16string::npos) text.resize(zero);
     return SplitLines(text);
 }
@@ -142,7 +111,7 @@ std::vector<std::u16string> DecodeTextLines(std::string_view bytes) {
 std::string EncodeTextLines(const std::vector<std::u16string>& lines) {
     const std::u16string text = JoinLines(lines);
     std::string ansi = EncodeCp1251(text);
-    if (DecodeCp1251(ansi) == text) return ansi;
+    if (DecodeTextFile(ansi) == text) return ansi;
     return "\xEF\xBB\xBF" + EncodeUtf8(text);
 }
 
@@ -207,13 +176,14 @@ SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
         const SettingInfo& info = *SettingsIn(file).front();
         if (info.id == Setting::ReplaceList) contents.values.emplace_back(info.id, u"");
         const std::string path = FullName(folder, file);
-        const FileBytes read = ReadFile(path, O_RDONLY);
-        if (read.error != 0) {
-            contents.error =
-                SettingsFileError{SettingsFileError::Kind::CannotOpen, path, SystemDescription(read.error)};
+        try {
+            const ByteBuffer bytes = ReadRegularFile(path, {.cap = kMaxTextLinesFileBytes});
+            contents.values.emplace_back(info.id, JoinLines(DecodeTextLines(bytes.View())));
+        } catch (const FileError& error) {
+            contents.error = SettingsFileError{SettingsFileError::Kind::CannotOpen, path, error.reason()};
             return contents;
         }
-        contents.values.emplace_back(info.id, JoinLines(DecodeTextLines(read.bytes)));
+        contents.read.push_back(file);
     }
     contents.listsRead = true;
     if (!LoadRecordFile(folder, SettingsFile::OptionsIni, kOptionsIniRecords, contents)) return contents;
@@ -223,69 +193,62 @@ SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
 }
 
 std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings) {
+    return SaveSettingsFolder(folder, settings, AllFiles());
+}
+
+std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings,
+                                                    const std::vector<SettingsFile>& only) {
     for (SettingsFile file : kListFiles) {
+        if (!Wanted(only, file)) continue;
         const SettingInfo& info = *SettingsIn(file).front();
         const std::string path = FullName(folder, file);
-        if (auto failure = WriteFileAtomically(path, EncodeTextLines(SplitLines(settings.Value(info.id))))) {
+        if (auto failure = WriteSettingsFile(path, EncodeTextLines(SplitLines(settings.Value(info.id))))) {
             return SettingsFileError{SettingsFileError::Kind::CannotCreate, path, *failure};
         }
     }
-    std::vector<int32_t> numbers;
-    for (int record = 1; record <= kOptionsIniRecords; ++record) {
-        const SettingInfo* info = RecordSetting(SettingsFile::OptionsIni, record);
-        numbers.push_back(info ? RecordNumber(settings.Value(info->id)) : 0);
+    if (Wanted(only, SettingsFile::OptionsIni)) {
+        std::vector<int32_t> numbers;
+        for (int record = 1; record <= kOptionsIniRecords; ++record) {
+            const SettingInfo* info = RecordSetting(SettingsFile::OptionsIni, record);
+            numbers.push_back(info ? RecordNumber(settings.Value(info->id)) : 0);
+        }
+        if (WriteSettingsFile(FullName(folder, SettingsFile::OptionsIni), EncodeIntegerRecords(numbers))) {
+            return std::nullopt;
+        }
     }
-    if (WriteFileAtomically(FullName(folder, SettingsFile::OptionsIni), EncodeIntegerRecords(numbers))) {
-        return std::nullopt;
+    if (Wanted(only, SettingsFile::Options2Ini)) {
+        std::vector<std::u16string> texts;
+        for (int record = 1; record <= kOptions2IniRecords; ++record) {
+            const SettingInfo* info = RecordSetting(SettingsFile::Options2Ini, record);
+            texts.push_back(info ? settings.Value(info->id) : std::u16string());
+        }
+        WriteSettingsFile(FullName(folder, SettingsFile::Options2Ini), EncodeTextRecords(texts));
     }
-    std::vector<std::u16string> texts;
-    for (int record = 1; record <= kOptions2IniRecords; ++record) {
-        const SettingInfo* info = RecordSetting(SettingsFile::Options2Ini, record);
-        texts.push_back(info ? settings.Value(info->id) : std::u16string());
-    }
-    WriteFileAtomically(FullName(folder, SettingsFile::Options2Ini), EncodeTextRecords(texts));
     return std::nullopt;
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    // A symbolic link stays a link: the file it points to is replaced.
-    std::string target = path;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
+std::vector<SettingsFile> FilesToSave(const std::string& folder, const SettingsFolderContents& loaded,
+                                      const SettingsSource& atLoad, const SettingsSource& now) {
+    std::vector<SettingsFile> files;
+    for (const SettingsFile file : AllFiles()) {
+        std::error_code error;
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(FullName(folder, file), error));
+        bool changed = false;
+        for (const SettingInfo* info : SettingsIn(file))
+            changed = changed || atLoad.Value(info->id) != now.Value(info->id);
+        if (Wanted(loaded.read, file) || missing || changed) files.push_back(file);
     }
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // A FIFO or a device cannot be renamed over: write into it.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return SystemDescription(errno);
-        const bool written = WriteAll(fd, bytes);
-        const int error = errno;
-        ::close(fd);
-        if (!written) return SystemDescription(error);
+    return files;
+}
+
+std::optional<std::string> WriteSettingsFile(const std::string& path, std::string_view bytes) {
+    try {
+        // Not a FIFO or a device: one with no reader would hold the program at exit.
+        ReplaceFile(path, bytes, OtherTargets::Refuse);
         return std::nullopt;
+    } catch (const FileError& error) {
+        return error.reason();
     }
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return SystemDescription(errno);
-    // The new file keeps the old one's permissions; a new one is readable by others, as files usually are.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return SystemDescription(error);
-    }
-    return std::nullopt;
 }
 
 }  // namespace vernalith

@@ -68,6 +68,7 @@ void DocumentCommands::OpenDocument() {
 
 bool DocumentCommands::LoadFile(const QString& path) {
     QString problem;
+    QString notice;
     bool read = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The file is read, decoded and made into the editor's next document away from the window's
@@ -76,7 +77,7 @@ bool DocumentCommands::LoadFile(const QString& path) {
         PreparedDocument document = main_.editor()->NewDocument();
         try {
             RunAwayFromWindow([&] {
-                const std::optional<std::string> text = ReadDocumentFile(path, problem);
+                const std::optional<std::string> text = ReadDocumentFile(path, problem, notice);
                 if (!text) return;
                 document.FillUtf8(*text);
                 read = true;
@@ -92,6 +93,7 @@ bool DocumentCommands::LoadFile(const QString& path) {
         main_.ui().ShowError(&main_, QStringLiteral("Cannot open file \"%1\". %2").arg(ShownName(path), problem));
         return false;
     }
+    if (!notice.isEmpty()) main_.ui().ShowMessage(&main_, notice);
     return true;
 }
 

@@ -29,15 +29,18 @@ bool SettingsStorage::Load() {
     // A fresh installation starts with the default files rather than an error box.
     if (!QDir(folder_).exists() && QDir().mkpath(folder_)) SaveSettingsFolder(LocalPath(folder_), SettingValues());
 
-    const SettingsFolderContents contents = LoadSettingsFolder(LocalPath(folder_));
-    for (const auto& [setting, value] : contents.values) main_.settings().Assign(setting, value);
-    if (contents.error) main_.ui().ShowError(&main_, MessageText(*contents.error));
-    return contents.complete;
+    loaded_ = LoadSettingsFolder(LocalPath(folder_));
+    for (const auto& [setting, value] : loaded_.values) main_.settings().Assign(setting, value);
+    atLoad_ = CopyOfSettings(main_.settings());
+    if (loaded_.error) main_.ui().ShowError(&main_, MessageText(*loaded_.error));
+    return loaded_.complete;
 }
 
 bool SettingsStorage::SaveOnClose() {
     QDir().mkpath(folder_);  // in case it was removed while the program ran
-    const std::optional<SettingsFileError> error = SaveSettingsFolder(LocalPath(folder_), main_.settings());
+    const std::string folder = LocalPath(folder_);
+    const std::optional<SettingsFileError> error =
+        SaveSettingsFolder(folder, main_.settings(), FilesToSave(folder, loaded_, atLoad_, main_.settings()));
     if (!error) {
         lastSaveFailed_ = false;
         return true;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "settings/settings_files.h"
+#include "settings/settings_table.h"
+
 namespace vernalith {
 
 class MainWindow;
@@ -21,14 +24,18 @@ public:
     // files into the fields in order, showing the error that stopped loading, if any. True when every
     // file was loaded in full.
     bool Load();
-    // Writes the fields to the files. False, after showing the error, when a list file cannot be
-    // written: the window then stays open, so the user learns the settings were not saved; but a
+    // Writes the fields to the files: the files that were loaded, the missing ones, and any other
+    // only when one of its settings changed during the run, so that a file loading stopped before is
+    // not replaced by defaults it never held. False, after showing the error, when a list file cannot
+    // be written: the window then stays open, so the user learns the settings were not saved; but a
     // second close in a row closes all the same, so that an unwritable folder never keeps the program open.
     bool SaveOnClose();
 
 private:
     MainWindow& main_;
     QString folder_;
+    SettingsFolderContents loaded_;  // what the load read
+    SettingValues atLoad_;           // every setting's value right after the load
     bool lastSaveFailed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexersql.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -87,10 +88,12 @@ private slots:
             {"UTF-8 with mark", Bytes({0xEF, 0xBB, 0xBF}) + kPrivetUtf8, u"привет", 1},
             {"UTF-8 without mark", kPrivetUtf8, u"привет", 1},
             {"code page 1251", kPrivet1251, u"привет", 1},
-            // Not UTF-8 (an overlong form, a surrogate, a cut sequence): code page 1251.
+            // Not UTF-8 (an overlong form, a surrogate): code page 1251.
             {"overlong", Bytes({0xC0, 0x80}), u"А\u0402", 1},
             {"surrogate", Bytes({0xED, 0xA0, 0x80}), u"н\u00A0\u0402", 1},
-            {"cut sequence", kPrivetUtf8.left(11), u"РїСЂРёРІРµ\u0421", 1},
+            // UTF-8 cut inside its last character (a file split at any byte): UTF-8, the cut byte as
+            // U+FFFD, with a notice.
+            {"cut sequence", kPrivetUtf8.left(11), u"приве\uFFFD", 1},
             {"UTF-8 with U+0000 and U+2028",
              QByteArray("a\0b\xE2\x80\xA8"
                         "c",
@@ -111,6 +114,9 @@ private slots:
             QVERIFY2(f.editor().LineCount() == c.lines, c.name);
         }
         QVERIFY(f.ui.errors.isEmpty());
+        QCOMPARE(f.ui.messages, QStringList{QStringLiteral("Файл прочитан как UTF-8; байты, которые не являются UTF-8 "
+                                                           "(всего: 1, первый — на смещении 10), заменены знаком "
+                                                           "\uFFFD.")});
     }
 
     void savedBytesRoundTripInBothEncodings() {
@@ -236,6 +242,37 @@ private slots:
         QCOMPARE(f.ui.errors, QStringList({QString("Cannot create file \"%1\". File too large").arg(path)}));
         QCOMPARE(ReadAll(path), old);
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
+    }
+
+    void aSaveIntoAFifoOrADeviceIsRefusedAtOnce() {
+        GuiFixture f;
+        const QString fifo = f.folder.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);  // no reader: a write would wait
+        const QString device = f.folder.filePath("device.txt");
+        QVERIFY(QFile::link("/dev/null", device));
+        f.editor().ReplaceText(u"text");
+        for (const QString& path : {fifo, device}) {
+            f.ui.errors.clear();
+            f.ui.messages.clear();
+            f.ui.files.nextFile = path;
+            f.ui.files.selectEncoding = SaveEncoding::Ansi;
+            f.window().Trigger("N24");
+            QCOMPARE(f.ui.errors, QStringList{QString("Cannot create file \"%1\". Not a regular file").arg(path)});
+            f.ui.files.nextFile = path;
+            f.ui.files.selectEncoding = SaveEncoding::Utf8;
+            f.window().Trigger("N24");
+            QCOMPARE(f.ui.messages, QStringList{"Неудалось создать файл"});
+        }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QVERIFY(QFileInfo(device).isSymLink());
+        // Opening one is refused the same way, without waiting for a writer.
+        f.ui.errors.clear();
+        f.ui.files.nextFile = fifo;
+        f.window().Trigger("N23");
+        QCOMPARE(f.ui.errors, QStringList{QString("Cannot open file \"%1\". Not a regular file").arg(fifo)});
+        QCOMPARE(f.editor().Text(), std::u16string(u"text"));
     }
 
     void aHugeFileIsRefused() {

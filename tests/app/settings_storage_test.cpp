@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <map>
 
 #include "app/settings/function_settings_window.h"
 #include "app/support/gui_fixture.h"
 #include "core/encoding.h"
 #include "settings/settings_files.h"
+#include "settings/settings_table.h"
 
 namespace vernalith::testing {
 namespace {
@@ -173,6 +175,40 @@ private slots:
         QCOMPARE(w2.ImageIndex("ToolButton21"), 12);
         QVERIFY(w2.IsMarked("H51"));
         QCOMPARE(w2.settings().Value(Setting::ReplaceList), u"α,альфа\r\n");
+    }
+
+    void filesLoadingNeverReachedAreNotReplacedByDefaults() {
+        GuiFixture f;
+        const QString folder = f.SettingsFolder();
+        QVERIFY(QDir().mkpath(folder));
+        SettingValues custom;
+        custom.Set(Setting::ReplaceList, u"а,б");
+        custom.Set(Setting::ToolBar7Shown, u"1");
+        custom.Set(Setting::ReplaceSeparator, u";");
+        custom.Set(Setting::LineSuffix, u"!");
+        QVERIFY(!SaveSettingsFolder(QFile::encodeName(folder).toStdString(), custom));
+        const char* const later[] = {"options2.txt", "options3.txt", "options.ini", "options2.ini"};
+        std::map<std::string, QByteArray> before;
+        for (const char* name : later) before[name] = Get(folder, name);
+        QVERIFY(QFile::remove(QDir(folder).filePath("options1.txt")));
+
+        // Loading stops at the missing file; closing writes it and leaves the files after it alone.
+        f.window().show();
+        QCOMPARE(f.ui.errors.size(), 1);
+        QVERIFY(f.window().close());
+        QCOMPARE(Get(folder, "options1.txt"), QByteArray("Memo1\r\n"));
+        for (const char* name : later) QVERIFY2(Get(folder, name) == before[name], name);
+
+        // Once a setting of such a file is changed during the run, that file is written.
+        QVERIFY(QFile::remove(QDir(folder).filePath("options1.txt")));
+        auto again = CreateApplicationWindows(f.ui, f.random, folder);
+        again->form1->show();
+        again->form1->settings().Assign(Setting::LineSuffix, u"?");
+        QVERIFY(again->form1->close());
+        QCOMPARE(DecodeTextRecords(Get(folder, "options2.ini").toStdString())[16], u"?");
+        for (const char* name : {"options2.txt", "options3.txt", "options.ini"}) {
+            QVERIFY2(Get(folder, name) == before[name], name);
+        }
     }
 
     void anUnwritableFolderKeepsTheWindowOpenOnceOnly() {

@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +16,12 @@
 #include <thread>
 
 #include "automatic/procedure_table.h"
-#include "core/byte_io.h"
+#include "core/editor_text.h"
 #include "core/encoding.h"
+#include "core/files.h"
 #include "settings/settings_files.h"
 #include "settings/settings_table.h"
+#include "support/other_user.h"
 
 namespace vernalith {
 namespace {
@@ -88,6 +92,35 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+// Runs the tool itself with `args`; `prepare` arranges its descriptors in the child before it starts
+// (standard input is /dev/null). Returns its exit status, -1 when it did not exit.
+int RunTool(const std::vector<std::string>& args, const std::function<void()>& prepare) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        prepare();
+        std::vector<char*> argv{const_cast<char*>(VERNALITH_CLI_PATH)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VERNALITH_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Opens `path` for appending as descriptor `fd` (in the child, before the tool starts).
+void AppendAs(int fd, const std::string& path) {
+    const int opened = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+}
 
 TEST(CommandLine, RemovesExtraSpacesByNameAndByCaption) {
     const std::string input = "   Это  текст ,  в котором  много пробелов .";
@@ -218,7 +251,24 @@ TEST(CommandLine, SplitSettingsThatAreNotWholeNumbersFail) {
     EXPECT_NE(bad.err.find("ArticleMinChars"), std::string::npos);
 }
 
-TEST_F(CliFiles, ResultReplacesTheFileOnlyWhenWrittenWhole) {
+// The replacement policy, with unnamed temporary files and, as on file systems that have none, with
+// named ones.
+class CliReplacement : public CliFiles, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CliFiles::SetUp();
+        AllowUnnamedTemporaryFiles(GetParam());
+    }
+    void TearDown() override {
+        AllowUnnamedTemporaryFiles(true);
+        CliFiles::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, CliReplacement, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST_P(CliReplacement, ResultReplacesTheFileOnlyWhenWrittenWhole) {
     WriteFile(Path("in.txt"), "a  b");
     WriteFile(Path("out.txt"), "old");
     ::chmod(Path("out.txt").c_str(), 0640);
@@ -246,24 +296,36 @@ TEST_F(CliFiles, ResultReplacesTheFileOnlyWhenWrittenWhole) {
     EXPECT_EQ(RunCli({"-o", "-", "RemoveExtraSpaces"}, "x  y").out, "x y");
 }
 
-TEST_F(CliFiles, StoppedBySignalLeavesNoTemporaryFile) {
-    WriteFile(Path("out.txt"), "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {  // stopped while the result is being written
-        SafeOutputFile file(Path("out.txt"));
-        file.Write("partial");
-        ::raise(SIGTERM);
-        ::_exit(0);
+TEST_P(CliReplacement, StoppedBySignalLeavesNoTemporaryFile) {
+    // Stopped while the result is being written: by a signal it can handle, and by one it cannot.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        WriteFile(Path("out.txt"), "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileReplacement file(Path("out.txt"), OtherTargets::WriteStraight);
+            file.Write("partial");
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_EQ(FileContent(Path("out.txt")), "old");
+        std::vector<std::string> names = Names();
+        if (signal == SIGKILL && !GetParam()) {
+            // A named temporary file outlives a run killed outright; the next write in the folder
+            // removes it once it is stale (below).
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_TRUE(names[0].starts_with(".vernalith-")) << names[0];
+            std::filesystem::remove(Path(names[0]));
+            names = Names();
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_EQ(FileContent(Path("out.txt")), "old");
-    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(CliFiles, SymbolicLinkStaysAndItsFileIsReplaced) {
+TEST_P(CliReplacement, SymbolicLinkStaysAndItsFileIsReplaced) {
     std::filesystem::create_directories(Path("real"));
     WriteFile(Path("real/target.txt"), "old");
     std::filesystem::create_symlink("real/target.txt", Path("link.txt"));
@@ -274,20 +336,68 @@ TEST_F(CliFiles, SymbolicLinkStaysAndItsFileIsReplaced) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"link.txt", "real"}));
 }
 
-TEST_F(CliFiles, ReadOnlyFileIsTreatedAsTheShellTreatsIt) {
+TEST_P(CliReplacement, ReadOnlyFileIsTreatedAsTheShellTreatsIt) {
     WriteFile(Path("ro.txt"), "old");
     ::chmod(Path("ro.txt").c_str(), 0444);
-    const Result r = RunCli({"-o", Path("ro.txt"), "RemoveExtraSpaces"}, "a  b");
     if (::geteuid() == 0) {  // root may write any file: it is replaced and stays read-only
+        const Result r = RunCli({"-o", Path("ro.txt"), "RemoveExtraSpaces"}, "a  b");
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(FileContent(Path("ro.txt")), "a b");
-    } else {
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, "vernalith-cli: cannot write '" + Path("ro.txt") + "': Permission denied\n");
-        EXPECT_EQ(FileContent(Path("ro.txt")), "old");
+        WriteFile(Path("ro.txt"), "old");
     }
+    // Anyone else is refused, though the folder would let the file be replaced.
+    testing::GiveToTestUser(dir_);
+    const std::string seen = testing::InChildAsUser([&] {
+        const Result r = RunCli({"-o", Path("ro.txt"), "RemoveExtraSpaces"}, "a  b");
+        return std::to_string(r.code) + " " + r.err;
+    });
+    VERNALITH_SKIP_IF_NO_TEST_USER(seen);
+    EXPECT_EQ(seen, "1 vernalith-cli: cannot write '" + Path("ro.txt") + "': Permission denied\n");
+    EXPECT_EQ(FileContent(Path("ro.txt")), "old");
     EXPECT_EQ(std::filesystem::status(Path("ro.txt")).permissions(), static_cast<std::filesystem::perms>(0444));
     EXPECT_EQ(Names(), std::vector<std::string>{"ro.txt"});
+}
+
+TEST_P(CliReplacement, AWritableFileInAFolderThatIsNotIsRewrittenInPlaceAfterSayingSo) {
+    std::filesystem::create_directories(dir_ / "locked");
+    WriteFile(Path("locked/out.txt"), "an old text, longer than the new one");
+    testing::GiveToTestUser(dir_);
+    ::chmod(Path("locked").c_str(), 0555);
+    const std::string seen = testing::InChildAsUser([&] {
+        const Result r = RunCli({"-o", Path("locked/out.txt"), "RemoveExtraSpaces"}, "a  b");
+        return std::to_string(r.code) + " " + r.err;
+    });
+    VERNALITH_SKIP_IF_NO_TEST_USER(seen);
+    EXPECT_EQ(seen, "0 vernalith-cli: '" + Path("locked/out.txt") +
+                        "' is rewritten in place, not replaced in one step (its folder may not be written): a "
+                        "failure part-way would leave it incomplete\n");
+    EXPECT_EQ(FileContent(Path("locked/out.txt")), "a b");
+}
+
+TEST_P(CliReplacement, TemporaryFilesNeedNoRoomInTheNameAndStaleOnesAreRemoved) {
+    // Names of up to 255 bytes, the most a folder entry holds, are written and replaced.
+    for (const size_t length : {250, 254, 255}) {
+        const std::string name = std::string(length - 4, 'n') + ".txt";
+        for (const char* input : {"a  b", "c  d"}) {
+            const Result r = RunCli({"-o", Path(name), "RemoveExtraSpaces"}, input);
+            EXPECT_EQ(r.code, 0) << length << r.err;
+        }
+        EXPECT_EQ(FileContent(Path(name)), "c d") << length;
+        std::filesystem::remove(Path(name));
+    }
+
+    // Temporary files a killed run left where files have no unnamed kind (or from an earlier naming)
+    // are removed by the next write in their folder once they are a minute old; others stay.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const char* name :
+         {".vernalith-a1B2c3", "out.txt.vernalith-Q9w8E7", ".vernalith-fresh1", "notes.vernalith-draft", "keep.txt"}) {
+        WriteFile(Path(name), "x");
+        if (std::string(name) != ".vernalith-fresh1") std::filesystem::last_write_time(Path(name), old);
+    }
+    WriteFile(Path("keep.txt"), "a  b");
+    EXPECT_EQ(RunTool({"-o", Path("out.txt"), "RemoveExtraSpaces", Path("keep.txt")}, [] {}), 0);
+    EXPECT_EQ(FileContent(Path("out.txt")), "a b");
+    EXPECT_EQ(Names(), (std::vector<std::string>{".vernalith-fresh1", "keep.txt", "notes.vernalith-draft", "out.txt"}));
 }
 
 TEST_F(CliFiles, FifoIsWrittenStraightInto) {
@@ -487,6 +597,50 @@ TEST_F(CliFiles, SettingsDirThatCannotBeReadStopsWithTheFilesMessage) {
     const Result r = RunCli({"--settings-dir", Path("full"), "RemoveListedCharacters"}, "мир");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "ми");
+    // It says where, and that what follows keeps its defaults.
+    EXPECT_EQ(r.err, "vernalith-cli: loading the settings stopped at '" + Path("full/options.ini") +
+                         "' (No such file or directory): its settings and those of the files after it keep their "
+                         "defaults\n");
+}
+
+TEST_F(CliFiles, SettingsDirWithAReadOnlyRecordFileSaysWhereLoadingStopped) {
+    SettingValues saved;
+    saved.Set(Setting::ReplaceList, u"a;b");
+    saved.Set(Setting::ReplaceSeparator, u";");
+    WriteSettingsFolder(Path("settings"), saved);
+    ::chmod(Path("settings/options.ini").c_str(), 0444);
+    testing::GiveToTestUser(dir_);
+    // options.ini is opened for reading and writing, as the program opens it: read-only, it counts as
+    // missing, so options2.ini with the separator is not read.
+    const std::string seen = testing::InChildAsUser([&] {
+        const Result r = RunCli({"--settings-dir", Path("settings"), "ReplaceListedCharacters"}, "a a;b");
+        return std::to_string(r.code) + " " + r.out + "|" + r.err;
+    });
+    VERNALITH_SKIP_IF_NO_TEST_USER(seen);
+    EXPECT_EQ(seen, "0 a a;b|vernalith-cli: loading the settings stopped at '" + Path("settings/options.ini") +
+                        "' (Permission denied): its settings and those of the files after it keep their defaults\n");
+}
+
+TEST_F(CliFiles, SettingsFilesNamedOnTheCommandLineAreReadOnlyAsRegularFiles) {
+    ::alarm(30);  // a FIFO waited on would hold the test for ever
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero"));
+    WriteFile(Path("huge"), "x");
+    std::filesystem::resize_file(Path("huge"), kMaxTextLinesFileBytes + 1);  // sparse: takes no room
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"fifo", "Not a regular file"}, {"zero", "Not a regular file"}, {"huge", "File too large"}};
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--set-file", "RemoveList=" + Path(c.file), "RemoveListedCharacters"},
+              std::vector<std::string>{"--chain-file", Path(c.file), "automatic"}}) {
+            const Result r = RunCli(args, "x");
+            EXPECT_EQ(r.code, 1) << c.file;
+            EXPECT_EQ(r.err, "vernalith-cli: cannot read '" + Path(c.file) + "': " + c.reason + "\n");
+        }
+    }
+    ::alarm(0);
 }
 
 // The names of the default chain's procedures, in order.
@@ -613,6 +767,95 @@ TEST_F(CliFiles, SeveralInputsNeedAnOutputFolderAndDistinctNames) {
     const Result noFolder = RunCli({"--output-dir", Path("out"), "RemoveExtraSpaces", Path("a.txt"), Path("b.txt")});
     EXPECT_EQ(noFolder.code, 1);
     EXPECT_EQ(noFolder.err, "vernalith-cli: cannot write to '" + Path("out") + "': not a folder\n");
+}
+
+TEST_F(CliFiles, ClosedStandardErrorNeverEndsUpInAResult) {
+    // 2>&-: the messages about the inputs that fail must not land in the files written meanwhile.
+    std::filesystem::create_directories(dir_ / "in");
+    std::filesystem::create_directories(dir_ / "out");
+    std::vector<std::string> args = {"--output-dir", Path("out"), "RemoveExtraSpaces"};
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "text" + std::to_string(i) + ".txt";
+        WriteFile(dir_ / "in" / name, "a  b " + std::to_string(i));
+        args.push_back(Path("in/" + name));
+        args.push_back(Path("in/missing" + std::to_string(i) + ".txt"));
+    }
+    EXPECT_EQ(RunTool(args, [] { ::close(2); }), 1);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) {
+        written.push_back(entry.path().filename());
+        const std::string name = entry.path().filename().string();
+        const std::string number = name.substr(4, name.size() - 8);
+        EXPECT_EQ(FileContent(entry.path()), "a b " + number) << name;
+    }
+    EXPECT_EQ(written.size(), 60u);
+}
+
+TEST_F(CliFiles, OwnDescriptorsNamedAsFilesAreWrittenStraightInto) {
+    WriteFile(Path("in.txt"), "a  b");
+    // The file behind the shell's ">>" is appended to, not replaced.
+    const struct {
+        const char* output;
+        int fd;
+    } cases[] = {{"/dev/stdout", 1}, {"/dev/stderr", 2}, {"/proc/self/fd/5", 5}, {"/dev/fd/5", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        WriteFile(Path("log.txt"), "old\n");
+        const int status =
+            RunTool({"-o", c.output, "RemoveExtraSpaces", Path("in.txt")}, [&] { AppendAs(c.fd, Path("log.txt")); });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(FileContent(Path("log.txt")), "old\na b");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "log.txt"}));
+
+    // Standard output a pipe.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const int status = RunTool({"-o", "/dev/stdout", "RemoveExtraSpaces", Path("in.txt")}, [&] {
+        ::dup2(pipe[1], 1);
+        ::close(pipe[0]);
+    });
+    ::close(pipe[1]);
+    EXPECT_EQ(status, 0);
+    char buffer[64];
+    const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+    ::close(pipe[0]);
+    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0), "a b");
+}
+
+TEST_F(CliFiles, PiecesOfAUtf8FileCutAtAnyByteStayUtf8) {
+    // A UTF-8 text cut into 40 pieces by bytes, as `split -n 40` cuts it: pieces start or end inside a
+    // character, and each is still read as UTF-8, its cut bytes as U+FFFD, with a notice.
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "Строка " + std::to_string(i) + " — ёжик в тумане.\r\n";
+    std::filesystem::create_directories(dir_ / "in");
+    std::filesystem::create_directories(dir_ / "out");
+    std::vector<std::string> args = {"--output-dir", Path("out"), "StripHtmlTags"};
+    const size_t pieces = 40, size = text.size() / pieces + 1;
+    std::string expected;
+    size_t cut = 0;
+    for (size_t i = 0; i < pieces; ++i) {
+        const std::string piece = text.substr(i * size, size);
+        const std::string name = "piece" + std::to_string(i);
+        WriteFile(dir_ / "in" / name, piece);
+        args.push_back(Path("in/" + name));
+        const std::string read = EncodeUtf8(ToEditorText(DecodeUtf8(piece)));
+        cut += read != piece;
+        expected += read;
+    }
+    ASSERT_GT(cut, 10u);  // most cuts fall inside a character
+    const Result r = RunCli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string joined;
+    for (size_t i = 0; i < pieces; ++i) joined += FileContent(dir_ / "out" / ("piece" + std::to_string(i)));
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(r.err.find("cp1251"), std::string::npos) << r.err;
+
+    // The notice names the first byte read as U+FFFD.
+    const Result one = RunCli({"StripHtmlTags"}, "\x91\xD1\x91\xD0\xB6 \xD0");
+    EXPECT_EQ(one.out, "\xEF\xBF\xBD\xD1\x91\xD0\xB6 \xEF\xBF\xBD");
+    EXPECT_EQ(one.err,
+              "vernalith-cli: standard input is UTF-8 except for 2 bytes (the first at offset 0), read as U+FFFD\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encoding.h"
 #include "support/recording_progress.h"
 
 namespace vernalith {
@@ -44,6 +45,26 @@ TEST(EditorText, InsertedTextGetsCrLfBreaksOnly) {
     EXPECT_EQ(WithCrLfBreaks(u"a\r\nb\rc\nd\n\re\r\r"), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n");
     EXPECT_EQ(WithCrLfBreaks(std::u16string(u"x\u2028y\0", 4)), std::u16string(u"x\u2028y\0", 4));
     EXPECT_EQ(WithCrLfBreaks(u""), u"");
+}
+
+TEST(EditorText, TheRuleReadsUtf16AndUtf8Alike) {
+    // Each text's breaks in both sets, once as UTF-16 units and once as UTF-8 bytes (U+2028 is E2 80 A8
+    // there, and E2 alone is no break).
+    for (const char* input : {"a{CR}{LF}b", "{CR}{LF}{LF}{CR}", "a\u2028{CR}{LF}b\u2028{LF}\u2028{CR}", "\u2028",
+                              "x{CR}", "\u2029\u20AC\u2028\u2028", "\u00E2{LF}"}) {
+        SCOPED_TRACE(input);
+        const std::u16string text = T(input);
+        const std::string bytes = EncodeUtf8(text);
+        for (const BreakSet set : {BreakSet::WholeText, BreakSet::CrOrLf}) {
+            const std::u16string units = WithCrLfBreaks(std::u16string_view(text), set);
+            EXPECT_EQ(WithCrLfBreaks(std::string_view(bytes), set), EncodeUtf8(units));
+            EXPECT_EQ(HasOnlyCrLfBreaks(std::string_view(bytes), set), units == text);
+            EXPECT_TRUE(HasOnlyCrLfBreaks(std::u16string_view(units), set));
+        }
+    }
+    EXPECT_EQ(LineBreakAt(std::string_view("\xE2\x80\xA8\r\n"), 0, BreakSet::WholeText), 5u);
+    EXPECT_EQ(LineBreakAt(std::string_view("\xE2\x80\xA8\r\n"), 0, BreakSet::CrOrLf), 0u);
+    EXPECT_EQ(LineBreakAt(std::string_view("\xE2\x80"), 0, BreakSet::WholeText), 0u);
 }
 
 TEST(EditorText, CrLfToLf) {

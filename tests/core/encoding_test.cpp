@@ -29,14 +29,74 @@ TEST(Encoding, Cp1251) {
     EXPECT_EQ(EncodeCp1251(DecodeCp1251(all)), all);
 }
 
-TEST(Encoding, ByteOrderMarkDecides) {
-    EXPECT_EQ(DecodeWithMarkOrAnsi("\xEF\xBB\xBF\xD0\xAD"), u"Э");
-    EXPECT_EQ(DecodeWithMarkOrAnsi("\xFF\xFE\x2D\x04"), u"Э");
-    EXPECT_EQ(DecodeWithMarkOrAnsi("\xFE\xFF\x04\x2D"), u"Э");
-    EXPECT_EQ(DecodeWithMarkOrAnsi("\xD0\xAD"), u"Р\u00AD");  // without a mark: the ANSI code page
-    EXPECT_EQ(DecodeAuto("\xD0\xAD"), u"Э");                  // valid UTF-8 wins in auto mode
-    EXPECT_EQ(DecodeAuto("\xDD\xF2\xEE"), u"Это");            // otherwise cp1251
-    EXPECT_EQ(DecodeUtf16("\x41", false), u"\uFFFD");         // a dangling byte is not lost silently
+TEST(Encoding, DecodeUtf16KeepsADanglingByte) {
+    EXPECT_EQ(DecodeUtf16("\x41", false), u"\uFFFD");  // a dangling byte is not lost silently
+}
+
+// `count` copies of `piece`.
+std::string Repeat(std::string_view piece, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+TEST(TextFileEncoding, MarkElseUtf8WithAFewBadBytesElseCp1251) {
+    const std::string ya = "\xD1\x8F";  // "я" in UTF-8
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        size_t replaced;  // bytes read as U+FFFD
+        size_t first;     // the first of them, or the first byte that is not UTF-8
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBF\xD0\xAD", TextEncoding::Utf8, 0, 0, u"Э"},
+        {"UTF-16 LE mark", "\xFF\xFE\x2D\x04", TextEncoding::Utf16LE, 0, 0, u"Э"},
+        {"UTF-16 BE mark", "\xFE\xFF\x04\x2D", TextEncoding::Utf16BE, 0, 0, u"Э"},
+        {"valid UTF-8", "\xD0\xAD", TextEncoding::Utf8, 0, 0, u"Э"},
+        {"pure ASCII", "plain", TextEncoding::Utf8, 0, 0, u"plain"},
+        {"cp1251", "\xDD\xF2\xEE", TextEncoding::Cp1251, 0, 0, u"Это"},
+        {"cp1251 Cyrillic", "\xD0\xE0\xE1\xEE\xF7\xE8\xE9", TextEncoding::Cp1251, 0, 0, u"Рабочий"},
+        // A file cut at any byte: a character cut in two at either end.
+        {"cut at the start", "\x8F" + ya + ya, TextEncoding::Utf8, 1, 0, u"\uFFFDяя"},
+        {"cut at the end", ya + ya + "\xD1", TextEncoding::Utf8, 1, 4, u"яя\uFFFD"},
+        {"cut in a three-byte character at both ends", "\x82\xAC" + ya + "\xE2\x82", TextEncoding::Utf8, 4, 0,
+         u"\uFFFD\uFFFDя\uFFFD\uFFFD"},
+        // A stray byte: under one in a thousand of the sequences.
+        {"one stray byte in 1001 characters", Repeat(ya, 500) + "\xFF" + Repeat(ya, 501), TextEncoding::Utf8, 1, 1000,
+         std::u16string(500, u'я') + u"\uFFFD" + std::u16string(501, u'я')},
+        {"one stray byte in 1000 characters",
+         Repeat(ya, 500) + "\xFF" + Repeat(ya, 500),
+         TextEncoding::Cp1251,
+         0,
+         1000,
+         {}},
+        // Nothing but the cut: an ASCII text with one cp1251 letter at its end is cp1251.
+        {"ASCII and a cp1251 capital at the end", "Hello \xDF", TextEncoding::Cp1251, 0, 6, u"Hello Я"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFileEncoding how = DetectTextEncoding(c.bytes);
+        EXPECT_EQ(how.encoding, c.encoding);
+        EXPECT_EQ(how.replacedBytes, c.replaced);
+        if (c.replaced > 0) {
+            EXPECT_EQ(how.firstReplaced, c.first);
+        }
+        EXPECT_EQ(how.notUtf8At, how.encoding == TextEncoding::Cp1251 ? std::optional(c.first) : std::nullopt);
+        if (!c.text.empty()) {
+            EXPECT_EQ(DecodeTextFile(c.bytes), c.text);
+        }
+    }
+}
+
+TEST(TextFileEncoding, ValidatorCountsSequencesAndInvalidBytes) {
+    const Utf8Check check = CheckUtf8("a\xD0\xAD\xE2\x82\xAC\xF0\x9F\x98\x80 \xC0\x80\xED\xA0\x80");
+    EXPECT_EQ(check.sequences, 3u);
+    EXPECT_EQ(check.invalidBytes, 5u);  // an overlong form and a surrogate, byte by byte
+    EXPECT_EQ(check.firstInvalid, 11u);
+    EXPECT_EQ(check.cutBytes, 0u);
+    EXPECT_EQ(CheckUtf8("").invalidBytes, 0u);
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST_P(FastTranscode, FileBytesFollowTheMarkOrTheirValidity) {
         {"\xEF\xBB\xBFz\nb", std::nullopt, u"z\r\nb", std::nullopt},
         {std::string("\xFF\xFEz\0\n\0", 6), std::nullopt, u"z\r\n", std::nullopt},
         {std::string("\xFE\xFF\x04\x2F", 4), std::nullopt, u"Я", std::nullopt},
-        {"Жа\xC6", std::nullopt, u"\u0420\u2013\u0420\u00B0\u0416", 4},  // the whole text read as cp1251
+        {"Жа\xC6 ", std::nullopt, u"\u0420\u2013\u0420\u00B0\u0416 ", 4},  // the whole text read as cp1251
+        {"Жа\xD0", std::nullopt, u"Жа\uFFFD", std::nullopt},  // cut at the end: UTF-8, the cut byte as U+FFFD
         {"\xEF\xBB\xBFx", TextEncoding::Utf8, u"x", std::nullopt},
         {"\xEF\xBB\xBFx", TextEncoding::Cp1251, u"\u043F\u00BB\u0457x", std::nullopt},  // not its mark: text
         {"a\rb", TextEncoding::Cp1251, u"a\r\nb", std::nullopt},
@@ -191,6 +192,7 @@ TEST_P(FastTranscode, FileBytesFollowTheMarkOrTheirValidity) {
         const DecodedText decoded = DecodeFileBytes(c.bytes, c.encoding, true);
         EXPECT_EQ(decoded.text, c.text) << c.bytes;
         EXPECT_EQ(decoded.notUtf8At, c.notUtf8At) << c.bytes;
+        EXPECT_EQ(decoded.replacedBytes, c.text.ends_with(u'\uFFFD') ? 1u : 0u) << c.bytes;
     }
 }
 

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "core/encoding.h"
 #include "core/line_list.h"
 #include "settings/settings_table.h"
+#include "support/other_user.h"
 
 namespace vernalith {
 namespace {
@@ -78,6 +81,19 @@ TEST(TextLinesFormat, WritesAnsiWithCrLfAndUtf8OnlyWhenTheCodePageLacksACharacte
     const Lines wide = {u"ä→ü", u"При"};
     EXPECT_EQ(EncodeTextLines(wide), "\xEF\xBB\xBF" + EncodeUtf8(u"ä→ü\r\nПри\r\n"));
     EXPECT_EQ(DecodeTextLines(EncodeTextLines(wide)), wide);
+}
+
+TEST(TextLinesFormat, ReadsAsEveryTextFileIsAndWritesWhatReadsBackTheSame) {
+    // UTF-8 without a mark (written by hand in an editor) is UTF-8, as the program's other files are.
+    EXPECT_EQ(DecodeTextLines("\xD1\x91\xD0\xB6\r\n\xE2\x82\xAC"), (Lines{u"ёж", u"€"}));
+    // Code page text whose bytes would read otherwise: mojibake that is valid UTF-8, and lines that
+    // start with the bytes of a byte-order mark. Written in UTF-8 with a mark, they come back as typed.
+    for (const Lines& lines : {Lines{u"Рё", u"Р°"}, Lines{u"яюшка"}, Lines{u"п»їx"}}) {
+        const std::string bytes = EncodeTextLines(lines);
+        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << bytes;
+        EXPECT_EQ(DecodeTextLines(bytes), lines);
+    }
+    EXPECT_EQ(EncodeTextLines({u"Рабочий"}), "\xD0\xE0\xE1\xEE\xF7\xE8\xE9\r\n");  // code page text stays so
 }
 
 TEST(RecordFormats, IntegersAreLittleEndianAndTextsAreCutTo255Bytes) {
@@ -255,14 +271,220 @@ TEST_F(SettingsFolder, WritingKeepsLinksAndPermissions) {
     Put("real.txt", "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(real, Path("options1.txt"));
-    ASSERT_FALSE(WriteFileAtomically(Path("options1.txt"), "new"));
+    ASSERT_FALSE(WriteSettingsFile(Path("options1.txt"), "new"));
     EXPECT_TRUE(fs::is_symlink(Path("options1.txt")));
     EXPECT_EQ(Get("real.txt"), "new");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-    const auto missingFolder = WriteFileAtomically(Path("no-such-folder/options1.txt"), "x");
+    const auto missingFolder = WriteSettingsFile(Path("no-such-folder/options1.txt"), "x");
     ASSERT_TRUE(missingFolder);
     EXPECT_EQ(*missingFolder, "No such file or directory");
+}
+
+// The settings as loading leaves them: the defaults with the loaded values put in.
+SettingValues AfterLoading(const SettingsFolderContents& contents) {
+    SettingValues values;
+    for (const auto& [setting, value] : contents.values) values.Set(setting, value);
+    return values;
+}
+
+// A settings folder of the test user's, all five files written with values other than the defaults.
+class UserSettingsFolder : public SettingsFolder {
+protected:
+    void SetUp() override {
+        SettingsFolder::SetUp();
+        custom.Set(Setting::RemoveList, u"удалить");
+        custom.Set(Setting::ReplaceList, u"а,б");
+        custom.Set(Setting::ToolBar7Shown, u"1");
+        custom.Set(Setting::ReplaceSeparator, u";");
+        custom.Set(Setting::LineSuffix, u"!");
+        ASSERT_FALSE(SaveSettingsFolder(folder, custom));
+        for (const char* name : kFiles) before[name] = Get(name);
+        testing::GiveToTestUser(folder);
+    }
+    // The names of the files whose bytes changed since SetUp.
+    std::string Changed() const {
+        std::string changed;
+        for (const char* name : kFiles) {
+            if (Get(name) != before.at(name)) changed += std::string(changed.empty() ? "" : " ") + name;
+        }
+        return changed;
+    }
+
+    static constexpr const char* kFiles[] = {"options1.txt", "options2.txt", "options3.txt", "options.ini",
+                                             "options2.ini"};
+    SettingValues custom;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(UserSettingsFolder, AFileTheUserMayNotWriteIsNeverReplaced) {
+    const std::string result = testing::InChildAsUser([&] {
+        std::string seen;
+        // A read-only options.ini counts as missing: loading stops there, silently, and says where.
+        fs::permissions(Path("options.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const SettingsFolderContents contents = LoadSettingsFolder(folder);
+        seen += "error:" + std::string(contents.error ? contents.error->Message() : "none");
+        seen += " stop:" + (contents.quietStop ? contents.quietStop->Message() : "none");
+        const SettingValues loaded = AfterLoading(contents);
+        seen += " separator:" + EncodeUtf8(loaded.Value(Setting::ReplaceSeparator));
+        // Written with changed settings, every file: the read-only one is left as it is, and so is
+        // options2.ini after it (a record file that cannot be written ends the writing silently).
+        SettingValues changed = loaded;
+        changed.Set(Setting::RemoveList, u"новое");
+        changed.Set(Setting::ToolBar6Shown, u"1");
+        changed.Set(Setting::LineSuffix, u"?");
+        const auto saveError = SaveSettingsFolder(folder, changed);
+        seen += " save:" + std::string(saveError ? saveError->Message() : "none");
+        seen += " changed:" + Changed();
+        // A read-only list file is reported, and it and the files after it are left as they are.
+        fs::permissions(Path("options2.txt"), fs::perms::owner_read);
+        const auto listError = SaveSettingsFolder(folder, SettingValues());
+        seen += " list:" + std::string(listError ? listError->Message() : "none");
+        seen += " changed:" + Changed();
+        // One the user may not even read ends loading with its message.
+        fs::permissions(Path("options1.txt"), fs::perms::none);
+        const SettingsFolderContents unreadable = LoadSettingsFolder(folder);
+        seen += " load:" + std::string(unreadable.error ? unreadable.error->Message() : "none");
+        return seen;
+    });
+    VERNALITH_SKIP_IF_NO_TEST_USER(result);
+    EXPECT_EQ(result, "error:none stop:Cannot open file \"" + Path("options.ini") +
+                          "\". Permission denied separator:, save:none changed:options1.txt list:Cannot create "
+                          "file \"" +
+                          Path("options2.txt") + "\". Permission denied changed:options1.txt" +
+                          " load:Cannot open file \"" + Path("options1.txt") + "\". Permission denied");
+}
+
+TEST_F(UserSettingsFolder, FilesLoadingNeverReachedAreWrittenOnlyWhenTheirSettingsChanged) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::function<void(SettingValues&)> edit;
+        std::vector<SettingsFile> written;
+        const char* changed;
+    };
+    using F = SettingsFile;
+    const Case cases[] = {
+        {"all read",
+         [] {},
+         [](SettingValues&) {},
+         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni, F::Options2Ini},
+         ""},
+        {"options1.txt missing: it is written, the intact files after it are not",
+         [&] { fs::remove(Path("options1.txt")); },
+         [](SettingValues&) {},
+         {F::Options1Txt},
+         "options1.txt"},
+        {"options1.txt a folder: nothing is written",
+         [&] {
+             fs::remove(Path("options1.txt"));
+             fs::create_directory(Path("options1.txt"));
+         },
+         [](SettingValues&) {},
+         {},
+         ""},
+        {"a setting of a file never read was changed: that file is written",
+         [&] { fs::remove(Path("options2.txt")); },
+         [](SettingValues& now) { now.Set(Setting::LineSuffix, u"?"); },
+         {F::Options1Txt, F::Options2Txt, F::Options2Ini},
+         "options2.txt options2.ini"},
+        {"a short options.ini is written whole; options2.ini after it is not",
+         [&] { Put("options.ini", std::string("\1\0\0\0", 4)); },
+         [](SettingValues&) {},
+         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni},
+         "options.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("options1.txt"));
+        ASSERT_FALSE(SaveSettingsFolder(folder, custom));
+        c.damage();
+        const SettingsFolderContents contents = LoadSettingsFolder(folder);
+        const SettingValues atLoad = AfterLoading(contents);
+        SettingValues now = atLoad;
+        c.edit(now);
+        const std::vector<SettingsFile> files = FilesToSave(folder, contents, atLoad, now);
+        EXPECT_EQ(files, c.written);
+        EXPECT_FALSE(SaveSettingsFolder(folder, now, files));
+        // The intact files keep the user's settings.
+        std::string changed;
+        for (const char* name : kFiles) {
+            if (fs::is_regular_file(Path(name)) && Get(name) != before.at(name)) {
+                changed += std::string(changed.empty() ? "" : " ") + name;
+            }
+        }
+        EXPECT_EQ(changed, c.changed);
+    }
+}
+
+// How many bytes this process has read through read() and its kind so far.
+size_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    size_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+TEST_F(SettingsFolder, SettingsFilesAreReadOnlyAsRegularFilesAndAsFarAsTheirFormatGoes) {
+    ::alarm(30);  // a FIFO waited on would hold the test for ever
+    PutLists();
+    Put("options2.ini", EncodeTextRecords(std::vector<std::u16string>(kOptions2IniRecords, u"x")));
+    // A record file larger than its records is read only as far as they go: here 28 bytes of 1 GB.
+    {
+        Put("options.ini", EncodeIntegerRecords({1, 0, 1, 0, 3, 1, 2}));
+        fs::resize_file(Path("options.ini"), size_t{1} << 30);  // sparse: takes no room
+        const size_t readBefore = BytesReadSoFar();
+        const SettingsFolderContents contents = LoadSettingsFolder(folder);
+        EXPECT_LT(BytesReadSoFar() - readBefore, size_t{1} << 20);
+        EXPECT_TRUE(contents.complete);
+        EXPECT_EQ(AfterLoading(contents).Value(Setting::HeadingLevel), u"3");
+    }
+    // A record file that is not a regular file stops loading as a missing one does, and is not
+    // written (a FIFO with no reader would hold the program at exit).
+    fs::remove(Path("options.ini"));
+    ASSERT_EQ(::mkfifo(Path("options.ini").c_str(), 0600), 0);
+    const SettingsFolderContents fifo = LoadSettingsFolder(folder);
+    EXPECT_FALSE(fifo.error);
+    ASSERT_TRUE(fifo.quietStop);
+    EXPECT_EQ(fifo.quietStop->description, "Not a regular file");
+    EXPECT_FALSE(SaveSettingsFolder(folder, SettingValues()));
+    EXPECT_TRUE(fs::is_fifo(Path("options.ini")));
+
+    // A list file that is not a regular file, or is larger than any list, is reported.
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", Path("options1.txt")); },
+         "Not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(Path("options1.txt").c_str(), 0600), 0); }, "Not a regular file"},
+        {"over 64 MB",
+         [&] {
+             Put("options1.txt", "a\r\n");
+             fs::resize_file(Path("options1.txt"), kMaxTextLinesFileBytes + 1);
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("options1.txt"));
+        c.make();
+        const SettingsFolderContents contents = LoadSettingsFolder(folder);
+        ASSERT_TRUE(contents.error);
+        EXPECT_EQ(contents.error->Message(), "Cannot open file \"" + Path("options1.txt") + "\". " + c.description);
+    }
+    // Writing a list into a device is refused with the same words, and the device is left alone.
+    fs::remove(Path("options1.txt"));
+    fs::create_symlink("/dev/zero", Path("options1.txt"));
+    const auto device = SaveSettingsFolder(folder, SettingValues());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Message(), "Cannot create file \"" + Path("options1.txt") + "\". Not a regular file");
+    ::alarm(0);
 }
 
 }  // namespace
