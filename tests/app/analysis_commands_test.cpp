@@ -17,17 +17,16 @@
 #include "app/text_info_window.h"
 #include "app/ui_services.h"
 #include "markup/text_info.h"
-#include "support/recording_progress.h"
 
 using namespace vernalith;
 using vernalith::testing::GuiFixture;
 using vernalith::testing::Q;
-using vernalith::testing::RecordingProgress;
 
 namespace {
 
-// Runs `trigger`, which should show `dialog` modally; `inspect` runs while it is open, then `close`
-// closes it (rejecting it by default). Returns whether the dialog was seen open and modal.
+// Runs `trigger`, which should show `dialog` modally (at once, or when its command's result lands);
+// `inspect` runs while it is open, then `close` closes it (rejecting it by default). Returns whether the
+// dialog was seen open and modal, once it has closed again.
 bool WhileModal(QDialog* dialog, const std::function<void()>& trigger, const std::function<void()>& inspect,
                 const std::function<void()>& close = {}) {
     bool seen = false;
@@ -46,7 +45,7 @@ bool WhileModal(QDialog* dialog, const std::function<void()>& trigger, const std
     });
     poll.start();
     trigger();
-    return seen;
+    return QTest::qWaitFor([&] { return seen && !dialog->isVisible(); }, 60000);
 }
 
 QStringList WordLines(TextInfoWindow* window) {
@@ -112,13 +111,13 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(vernalith::testing::U(text));
-        f.windows->form5->edit1()->setText(customTag);
+        f.windows->customTag->edit1()->setText(customTag);
         QAction* button = f.window().action("ToolButton19");
         f.window().statusPanel(2)->setText(QStringLiteral("выполнено 5 %"));
         bool disabledMeanwhile = false;
         f.ui.whileMessageShown = [&] { disabledMeanwhile = !button->isEnabled(); };
 
-        f.window().Trigger("ToolButton19");
+        QVERIFY(f.Run("ToolButton19"));
 
         QCOMPARE(f.ui.messages, QStringList({message}));
         QVERIFY(disabledMeanwhile);
@@ -126,8 +125,9 @@ private slots:
         QCOMPARE(f.window().statusPanel(2)->text(), QString());
         // Read-only: the text and the undo state stay as they were.
         QCOMPARE(Q(f.editor().Text()), text);
-        QVERIFY(!f.window().runner().UndoAvailable());
-        QCOMPARE(f.windows->form5->edit1()->text(), customTag);
+        QVERIFY(!f.editor().CanUndoLastCommand());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
+        QCOMPARE(f.windows->customTag->edit1()->text(), customTag);
     }
 
     void theRealMessageBoxShowsTagsAsText() {
@@ -150,7 +150,7 @@ private slots:
     void customTagWindow() {
         GuiFixture f;
         f.window().show();
-        CustomTagWindow* form5 = f.windows->form5;
+        CustomTagWindow* form5 = f.windows->customTag;
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<h4>"));
         const bool shown = WhileModal(
             form5, [&] { f.window().Trigger("N10"); },
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<P>"));
         f.editor().ReplaceText(u"<p>a</p><P>");
-        f.window().Trigger("ToolButton19");
+        QVERIFY(f.Run("ToolButton19"));
         QCOMPARE(f.ui.messages.last(), QStringLiteral("<h1> - 0\n\r<h2> - 0\n\r<h3> - 0\n\r<p> - 2\n\r"));
 
         // Closed any other way, the window keeps what the field holds.
@@ -232,7 +232,7 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(vernalith::testing::U(text));
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* form4 = f.windows->textInfo;
         const bool shown = WhileModal(
             form4, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
@@ -244,13 +244,14 @@ private slots:
             });
         QVERIFY(shown);
         QVERIFY(f.ui.messages.isEmpty());
-        QVERIFY(!f.window().runner().UndoAvailable());
+        QVERIFY(!f.editor().CanUndoLastCommand());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
         QCOMPARE(Q(f.editor().Text()), text);
     }
 
     void textInformationWindowLayout() {
         GuiFixture f;
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* form4 = f.windows->textInfo;
         QCOMPARE(form4->label1()->objectName(), QStringLiteral("Label1"));
         QCOMPARE(form4->label1()->pos(), QPoint(8, 8));
         QCOMPARE(form4->label2()->objectName(), QStringLiteral("Label2"));
@@ -263,7 +264,7 @@ private slots:
     void emptyTextShowsTheMessageAndClearsOnlyTheWordList() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* form4 = f.windows->textInfo;
         f.editor().ReplaceText(u"слово слово");
         QVERIFY(WhileModal(
             form4, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
@@ -272,7 +273,7 @@ private slots:
         f.editor().ReplaceText(u"");
         bool windowShown = false;
         f.ui.whileMessageShown = [&] { windowShown = form4->isVisible(); };
-        f.window().Trigger("ToolButton17");
+        QVERIFY(f.Run("ToolButton17"));
         QCOMPARE(f.ui.messages, QStringList({"Поле для ввода текста пустое, пожалуйста вставьте текст."}));
         QVERIFY(!windowShown);
         QVERIFY(!form4->isVisible());
@@ -285,7 +286,7 @@ private slots:
     void aClickDuringARunOfTextInformationIsIgnored() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* form4 = f.windows->textInfo;
         f.editor().ReplaceText(u"первый");
         QVERIFY(WhileModal(
             form4, [&] { f.window().Trigger("ToolButton17"); },
@@ -317,7 +318,7 @@ private slots:
         f.editor().ReplaceText(vernalith::testing::U(words.join(' ') + " b"));
         QStringList expected = {"b - 2"};
         for (int i = 1; i < distinct; ++i) expected << words[i] + " - 1";
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* form4 = f.windows->textInfo;
         QVERIFY(WhileModal(
             form4, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
@@ -326,13 +327,17 @@ private slots:
                 QCOMPARE(form4->wordBox()->verticalScrollBar()->value(), 0);
             }));
 
-        // Filling lets events through once per full chunk.
+        // Filling adds one piece at a time, each in a turn of the event loop of its own.
         TextInformation information;
         information.text = u"w";
         information.words.resize(distinct, WordCount{0, 1});
-        RecordingProgress progress;
-        form4->ShowInformation(information, progress);
-        QCOMPARE(progress.calls, std::vector<std::string>({"pump", "pump"}));
+        TextInfoWindow::Contents contents = TextInfoWindow::Prepare(information);
+        QCOMPARE(contents.chunks.size(), size_t{3});
+        bool shown = false;
+        form4->ShowInformation(std::move(contents), [&] { shown = true; });
+        QCOMPARE(WordLines(form4).size(), qsizetype{TextInfoWindow::kLinesPerChunk});
+        QVERIFY(!shown);
+        QTRY_VERIFY(shown);
         QCOMPARE(WordLines(form4).size(), distinct);
     }
 };

@@ -43,6 +43,10 @@ public:
         if (whileMessageShown) whileMessageShown();
     }
     void ShowError(QWidget*, const QString& text) override { errors << text; }
+    SaveAnswer AskSaveChanges(QWidget*) override {
+        ++saveQuestions;
+        return answers.isEmpty() ? SaveAnswer::Discard : answers.takeFirst();
+    }
     void OpenUrl(const QString& url) override { urls << url; }
     FileDialogs& Files() override { return files; }
 
@@ -50,6 +54,9 @@ public:
     QStringList errors;
     QStringList urls;
     FakeFileDialogs files;
+    // The answers to the unsaved-text question, in turn; "Нет" once they are used up.
+    QList<SaveAnswer> answers;
+    int saveQuestions = 0;
     // Runs while a message box would be open, to look at the program's state at that moment.
     std::function<void()> whileMessageShown;
 };
