@@ -1,6 +1,5 @@
 #include "app/pipeline/command_pipeline.h"
 
-#include <QMetaObject>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -57,6 +56,9 @@ CommandPipeline::CommandPipeline(QWidget& window, Editor& editor, UiServices& ui
                                  WindowProgress& progress, RandomSource& random)
     : window_(window), editor_(editor), ui_(ui), settings_(settings), progress_(progress), random_(random) {
     progress_.SetStopHandler([this] { Stop(); });
+    // The worker's one call back. A queued signal rather than a posted function: what crosses the threads
+    // is then only Qt's own event, and everything the worker wrote is read after joining it.
+    connect(this, &CommandPipeline::WorkEnded, this, &CommandPipeline::Finish, Qt::QueuedConnection);
 }
 
 CommandPipeline::~CommandPipeline() {
@@ -131,8 +133,7 @@ void CommandPipeline::Start() {
             }
         });
         run.stopped = stopped;
-        QMetaObject::invokeMethod(
-            this, [this] { Finish(); }, Qt::QueuedConnection);
+        emit WorkEnded();
     });
 }
 

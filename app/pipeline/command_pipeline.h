@@ -70,6 +70,8 @@ signals:
     void Idle();
     // The window showed progress reports of the running work.
     void ProgressShown();
+    // Emitted by the worker when the work has ended; queued to the window's thread (internal).
+    void WorkEnded();
 
 private:
     class Running;

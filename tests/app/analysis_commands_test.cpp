@@ -150,28 +150,28 @@ private slots:
     void customTagWindow() {
         GuiFixture f;
         f.window().show();
-        CustomTagWindow* form5 = f.windows->customTag;
+        CustomTagWindow* customTag = f.windows->customTag;
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<h4>"));
         const bool shown = WhileModal(
-            form5, [&] { f.window().Trigger("N10"); },
+            customTag, [&] { f.window().Trigger("N10"); },
             [&] {
-                auto* label = form5->findChild<QLabel*>("Label1");
+                auto* label = customTag->findChild<QLabel*>("Label1");
                 QVERIFY(label);
                 QCOMPARE(label->text(), QStringLiteral("введите тег для подсчета"));
                 QCOMPARE(label->pos(), QPoint(8, 8));
-                QCOMPARE(form5->edit1()->objectName(), QStringLiteral("Edit1"));
-                QCOMPARE(form5->edit1()->pos(), QPoint(8, 27));
-                QCOMPARE(form5->edit1()->width(), 121);
-                QCOMPARE(form5->edit1()->text(), QStringLiteral("<h4>"));
-                QCOMPARE(form5->button1()->text(), QStringLiteral("готово"));
-                QCOMPARE(form5->button1()->geometry(), QRect(144, 25, 75, 25));
-                QCOMPARE(form5->size(), QSize(233, 67));
-                form5->edit1()->selectAll();
-                QTest::keyClicks(form5->edit1(), "<P>");
+                QCOMPARE(customTag->edit1()->objectName(), QStringLiteral("Edit1"));
+                QCOMPARE(customTag->edit1()->pos(), QPoint(8, 27));
+                QCOMPARE(customTag->edit1()->width(), 121);
+                QCOMPARE(customTag->edit1()->text(), QStringLiteral("<h4>"));
+                QCOMPARE(customTag->button1()->text(), QStringLiteral("готово"));
+                QCOMPARE(customTag->button1()->geometry(), QRect(144, 25, 75, 25));
+                QCOMPARE(customTag->size(), QSize(233, 67));
+                customTag->edit1()->selectAll();
+                QTest::keyClicks(customTag->edit1(), "<P>");
             },
-            [&] { QTest::mouseClick(form5->button1(), Qt::LeftButton); });
+            [&] { QTest::mouseClick(customTag->button1(), Qt::LeftButton); });
         QVERIFY(shown);
-        QVERIFY(!form5->isVisible());
+        QVERIFY(!customTag->isVisible());
         // The field holds the tag the count reads when it starts; closing the window counted nothing.
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<P>"));
@@ -181,16 +181,16 @@ private slots:
 
         // Closed any other way, the window keeps what the field holds.
         QVERIFY(WhileModal(
-            form5, [&] { f.window().Trigger("N10"); },
+            customTag, [&] { f.window().Trigger("N10"); },
             [&] {
-                form5->edit1()->setText(QStringLiteral("<b>"));
-                QTest::keyClick(form5, Qt::Key_Escape);
+                customTag->edit1()->setText(QStringLiteral("<b>"));
+                QTest::keyClick(customTag, Qt::Key_Escape);
             },
             [] {}));
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<b>"));
         // Loading settings puts the value into the field.
         QVERIFY(f.window().settings().Assign(Setting::CustomCountTag, u"<h5>"));
-        QCOMPARE(form5->edit1()->text(), QStringLiteral("<h5>"));
+        QCOMPARE(customTag->edit1()->text(), QStringLiteral("<h5>"));
     }
 
     void textInformation_data() {
@@ -232,14 +232,14 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(vernalith::testing::U(text));
-        TextInfoWindow* form4 = f.windows->textInfo;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         const bool shown = WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
-                QCOMPARE(form4->label1()->text(), total);
-                QCOMPARE(form4->label2()->text(), withoutSpaces);
-                QCOMPARE(WordLines(form4), words);
-                QCOMPARE(form4->wordBox()->textCursor().position(), 0);
+                QCOMPARE(textInfo->label1()->text(), total);
+                QCOMPARE(textInfo->label2()->text(), withoutSpaces);
+                QCOMPARE(WordLines(textInfo), words);
+                QCOMPARE(textInfo->wordBox()->textCursor().position(), 0);
                 QCOMPARE(f.window().statusPanel(2)->text(), QString());
             });
         QVERIFY(shown);
@@ -251,56 +251,56 @@ private slots:
 
     void textInformationWindowLayout() {
         GuiFixture f;
-        TextInfoWindow* form4 = f.windows->textInfo;
-        QCOMPARE(form4->label1()->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(form4->label1()->pos(), QPoint(8, 8));
-        QCOMPARE(form4->label2()->objectName(), QStringLiteral("Label2"));
-        QCOMPARE(form4->label2()->pos(), QPoint(8, 27));
-        QCOMPARE(form4->wordBox()->objectName(), QStringLiteral("RichEdit1"));
-        QCOMPARE(form4->wordBox()->geometry(), QRect(219, 8, 201, 121));
-        QCOMPARE(form4->wordBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        TextInfoWindow* textInfo = f.windows->textInfo;
+        QCOMPARE(textInfo->label1()->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(textInfo->label1()->pos(), QPoint(8, 8));
+        QCOMPARE(textInfo->label2()->objectName(), QStringLiteral("Label2"));
+        QCOMPARE(textInfo->label2()->pos(), QPoint(8, 27));
+        QCOMPARE(textInfo->wordBox()->objectName(), QStringLiteral("RichEdit1"));
+        QCOMPARE(textInfo->wordBox()->geometry(), QRect(219, 8, 201, 121));
+        QCOMPARE(textInfo->wordBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void emptyTextShowsTheMessageAndClearsOnlyTheWordList() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->textInfo;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         f.editor().ReplaceText(u"слово слово");
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
-        QCOMPARE(WordLines(form4), QStringList({"слово - 2"}));
+            textInfo, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
+        QCOMPARE(WordLines(textInfo), QStringList({"слово - 2"}));
 
         f.editor().ReplaceText(u"");
         bool windowShown = false;
-        f.ui.whileMessageShown = [&] { windowShown = form4->isVisible(); };
+        f.ui.whileMessageShown = [&] { windowShown = textInfo->isVisible(); };
         QVERIFY(f.Run("ToolButton17"));
         QCOMPARE(f.ui.messages, QStringList({"Поле для ввода текста пустое, пожалуйста вставьте текст."}));
         QVERIFY(!windowShown);
-        QVERIFY(!form4->isVisible());
-        QCOMPARE(WordLines(form4), QStringList());
+        QVERIFY(!textInfo->isVisible());
+        QCOMPARE(WordLines(textInfo), QStringList());
         // The labels keep the last run's counts.
-        QCOMPARE(form4->label1()->text(), QStringLiteral("всего символов 11"));
-        QCOMPARE(form4->label2()->text(), QStringLiteral("символов без пробелов 10"));
+        QCOMPARE(textInfo->label1()->text(), QStringLiteral("всего символов 11"));
+        QCOMPARE(textInfo->label2()->text(), QStringLiteral("символов без пробелов 10"));
     }
 
     void aClickDuringARunOfTextInformationIsIgnored() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->textInfo;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         f.editor().ReplaceText(u"первый");
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
                 // Still inside the first run: a second request must neither refill nor reshow the window.
                 f.editor().ReplaceText(u"второй");
                 f.window().Trigger("ToolButton17");
-                QCOMPARE(WordLines(form4), QStringList({"первый - 1"}));
+                QCOMPARE(WordLines(textInfo), QStringList({"первый - 1"}));
             }));
         QVERIFY(f.ui.messages.isEmpty());
         // Once it is over, the next click runs again.
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
-        QCOMPARE(WordLines(form4), QStringList({"второй - 1"}));
+            textInfo, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
+        QCOMPARE(WordLines(textInfo), QStringList({"второй - 1"}));
     }
 
     void aLongWordListIsCompleteAndStartsAtItsTop() {
@@ -318,13 +318,13 @@ private slots:
         f.editor().ReplaceText(vernalith::testing::U(words.join(' ') + " b"));
         QStringList expected = {"b - 2"};
         for (int i = 1; i < distinct; ++i) expected << words[i] + " - 1";
-        TextInfoWindow* form4 = f.windows->textInfo;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
-                QCOMPARE(WordLines(form4), expected);
-                QCOMPARE(form4->wordBox()->textCursor().position(), 0);
-                QCOMPARE(form4->wordBox()->verticalScrollBar()->value(), 0);
+                QCOMPARE(WordLines(textInfo), expected);
+                QCOMPARE(textInfo->wordBox()->textCursor().position(), 0);
+                QCOMPARE(textInfo->wordBox()->verticalScrollBar()->value(), 0);
             }));
 
         // Filling adds one piece at a time, each in a turn of the event loop of its own.
@@ -334,11 +334,11 @@ private slots:
         TextInfoWindow::Contents contents = TextInfoWindow::Prepare(information);
         QCOMPARE(contents.chunks.size(), size_t{3});
         bool shown = false;
-        form4->ShowInformation(std::move(contents), [&] { shown = true; });
-        QCOMPARE(WordLines(form4).size(), qsizetype{TextInfoWindow::kLinesPerChunk});
+        textInfo->ShowInformation(std::move(contents), [&] { shown = true; });
+        QCOMPARE(WordLines(textInfo).size(), qsizetype{TextInfoWindow::kLinesPerChunk});
         QVERIFY(!shown);
         QTRY_VERIFY(shown);
-        QCOMPARE(WordLines(form4).size(), distinct);
+        QCOMPARE(WordLines(textInfo).size(), distinct);
     }
 };
 

@@ -125,7 +125,7 @@ private slots:
         w.catalogueList()->clearSelection();
         w.catalogueList()->setCurrentRow(-1);
         w.findChild<QAction*>("ToolButton2")->trigger();
-        w.ListBox1DblClick();
+        w.AddSelectedEntry();
         QVERIFY(Entries(f).isEmpty());
         w.catalogueList()->setCurrentRow(3);
         w.findChild<QAction*>("ToolButton2")->trigger();
@@ -174,17 +174,17 @@ private slots:
             const QPoint drop = c.target >= 0 ? chain->visualItemRect(chain->item(c.target)).center()
                                               : QPoint(5, chain->viewport()->height() - 2);
             QVERIFY(c.target >= 0 || !chain->itemAt(drop));
-            chain->ListBox2DragDrop(drop);
+            chain->DropSelectedAt(drop);
             QCOMPARE(Entries(f), c.expected);
         }
         // With nothing selected a drop changes nothing; drags from elsewhere are refused.
         SetChain(f, {"1", "2", "3"});
         chain->setCurrentRow(-1);
-        chain->ListBox2DragDrop(chain->visualItemRect(chain->item(0)).center());
+        chain->DropSelectedAt(chain->visualItemRect(chain->item(0)).center());
         QCOMPARE(Entries(f), QStringList({"1", "2", "3"}));
-        QVERIFY(chain->ListBox2DragOver(chain));
-        QVERIFY(!chain->ListBox2DragOver(w.catalogueList()));
-        QVERIFY(!chain->ListBox2DragOver(nullptr));
+        QVERIFY(chain->AcceptsDragFrom(chain));
+        QVERIFY(!chain->AcceptsDragFrom(w.catalogueList()));
+        QVERIFY(!chain->AcceptsDragFrom(nullptr));
     }
 
     void settingsButtonOpensTheFunctionSettingsAtTheLastPage() {
