@@ -18,8 +18,9 @@ namespace vernalith {
 namespace {
 
 // What the control keeps per line of a document besides its text and styles (line starts, the UTF-16
-// line index, line states), for the history's estimate of a document's size.
-constexpr size_t kBytesPerLine = 32;
+// line index), for the history's estimate of a document's size: measured, about 12 bytes a line, with
+// some room.
+constexpr size_t kBytesPerLine = 16;
 
 }  // namespace
 

@@ -101,8 +101,9 @@ Command DocumentCommands::OpenCommand(const QString& path) {
         return true;
     };
     command.finish = [] { QApplication::restoreOverrideCursor(); };
-    // The file is read, decoded and made into the editor's next document on the worker.
+    // The file is read, decoded and made into the editor's next document on the worker, in one go.
     command.buildsDocument = true;
+    command.stoppable = false;
     command.work = [path, shownName](WorkInput& input) -> Landing {
         QString problem;
         try {
@@ -144,8 +145,9 @@ bool DocumentCommands::SaveDocument(std::function<void(bool saved)> then) {
     command.finish = [choice] {
         if (choice->waitCursor) QApplication::restoreOverrideCursor();
     };
-    // The editor's own bytes are converted (ANSI) and written on the worker.
+    // The editor's own bytes are converted (ANSI) and written on the worker, in one go.
     command.reads = Reads::WholeText;
+    command.stoppable = false;
     command.work = [choice, editor = main_.editor()](WorkInput& input) -> Landing {
         QString problem;
         if (WriteDocumentFile(choice->path, input.Utf8(), choice->encoding, problem)) {

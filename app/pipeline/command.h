@@ -107,7 +107,9 @@ struct Command {
     // (or another exception) to fail with its message; RunCancelled (from the progress reporter) when
     // the user stopped it.
     std::function<Landing(WorkInput&)> work;
-    // Whether the stop button shows at once (else once the run has gone on a while).
+    // Whether the work can be stopped (it lets a stop through at its progress points), and whether the stop
+    // button then shows at once (else once the run has gone on a while).
+    bool stoppable = true;
     bool stopOfferedAtOnce = false;
     // On the window's thread, once the command has ended, however it ended.
     std::function<void()> finish;

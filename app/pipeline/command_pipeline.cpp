@@ -116,10 +116,10 @@ void CommandPipeline::Start() {
     run.input = std::make_unique<WorkInput>(std::move(lease), reads == Reads::WholeText, selection,
                                             ProcedureContext{run.settings, run.progress, random_}, run.document);
 
-    progress_.BeginRun(run.command.stopOfferedAtOnce);
+    if (run.command.stoppable) progress_.BeginRun(run.command.stopOfferedAtOnce);
     QObject::connect(&run.reports, &QTimer::timeout, this, [this] {
         if (running_->progress.Drain()) emit ProgressShown();
-        progress_.OfferStopIfLong();
+        if (running_->command.stoppable) progress_.OfferStopIfLong();
     });
     run.reports.start(kReportIntervalMs);
 
@@ -142,7 +142,7 @@ void CommandPipeline::Finish() {
     run.worker.join();
     run.reports.stop();
     if (run.progress.Drain()) emit ProgressShown();
-    progress_.EndRun();
+    if (run.command.stoppable) progress_.EndRun();
     // The text is let go before anything lands: landing replaces or edits it.
     run.input.reset();
     run.lock.reset();
