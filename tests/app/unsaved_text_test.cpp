@@ -88,10 +88,15 @@ private slots:
 
         f.window().close();
         QVERIFY(f.WaitIdle());
-        QTest::qWait(20);  // a close after a save comes in a turn of the event loop of its own
+        // A close after a save comes in a turn of the event loop of its own.
+        if (closes) {
+            QTRY_VERIFY(!f.window().isVisible());
+        } else {
+            QTest::qWait(50);
+            QVERIFY(f.window().isVisible());
+        }
         QCOMPARE(f.ui.saveQuestions, 1);
         QCOMPARE(f.ui.files.saveShown, answer == SaveAnswer::Save ? 1 : 0);
-        QCOMPARE(!f.window().isVisible(), closes);
         QCOMPARE(ReadAll(document), onDisk);
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("original edited"));
         QVERIFY(f.ui.errors.isEmpty());
