@@ -23,9 +23,6 @@
 namespace vernalith {
 namespace {
 
-constexpr const char* kWebSite = "https://vernalith.org/";
-constexpr const char* kForum = "https://vernalith.org/forum/";
-
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
