@@ -13,6 +13,7 @@ class TextInfoWindow;
 class CustomTagWindow;
 class FunctionSettingsWindow;
 class ListEditorWindow;
+class DocumentCommands;
 class SettingsStorage;
 class UiServices;
 class RandomSource;
@@ -23,18 +24,19 @@ void ConfigureApplication(QApplication& app);
 
 // Every window of the program, created once at start-up in this order and kept until exit.
 struct ApplicationWindows {
-    std::unique_ptr<MainWindow> form1;
-    TagHotkeyWindow* form3 = nullptr;
-    TextInfoWindow* form4 = nullptr;
-    CustomTagWindow* form5 = nullptr;
-    FunctionSettingsWindow* form6 = nullptr;
-    ListEditorWindow* form7 = nullptr;
+    std::unique_ptr<MainWindow> mainWindow;              // TForm1
+    TagHotkeyWindow* tagHotkeys = nullptr;               // TForm3
+    TextInfoWindow* textInfo = nullptr;                  // TForm4
+    CustomTagWindow* customTag = nullptr;                // TForm5
+    FunctionSettingsWindow* functionSettings = nullptr;  // TForm6
+    ListEditorWindow* listEditor = nullptr;              // TForm7
+    DocumentCommands* documents = nullptr;
     std::unique_ptr<SettingsStorage> storage;
 
     ~ApplicationWindows();
 };
 
-// Creates the windows and connects the commands that open them; the settings are kept in the
+// Creates the windows and runs the commands of the main window's controls; the settings are kept in the
 // settings files of `settingsFolder`.
 std::unique_ptr<ApplicationWindows> CreateApplicationWindows(UiServices& ui, RandomSource& random,
                                                              const QString& settingsFolder);

@@ -10,25 +10,63 @@ namespace vernalith {
 
 // Where a control lives.
 enum class Place {
-    FileMenu,    // main menu "Файл"
-    HelpMenu,    // main menu "Справка"
-    ToolBar4,    // main tool bar, always visible
-    ToolBar6,    // HTML markup
-    ToolBar7,    // text correction
-    ToolBar8,    // lines
-    DropDown,    // an item of a tool button's drop-down menu (`parent` names the button)
-    EditorMenu,  // the editor's context menu
-    HotKey,      // a window-wide key
+    FileMenu,       // main menu "Файл"
+    HelpMenu,       // main menu "Справка"
+    MainBar,        // the main tool bar `ToolBar4`, always visible
+    MarkupBar,      // the HTML markup tool bar `ToolBar6`
+    CorrectionBar,  // the text-correction tool bar `ToolBar7`
+    LinesBar,       // the lines tool bar `ToolBar8`
+    DropDown,       // an item of a tool button's drop-down menu (`parent` names the button)
+    EditorMenu,     // the editor's context menu
+    HotKey,         // a window-wide key
 };
 
-// What a control does when triggered.
-enum class Kind {
-    WholeText,           // runs `procedure` through the command wrapper
-    WholeTextPumpFirst,  // the same, letting pending events through before the text is read
-    Selection,           // edits the editor through its selection (needs the editor's focus)
-    ReadOnly,            // reads the text and shows a result
-    Window,              // opens a window, switches a tool bar or a menu mark, or similar
-    Undo,                // puts the undo snapshot back
+// What a control does. The window runs a control by a switch over this id, so that the compiler names
+// an id that runs nothing.
+enum class CommandId {
+    OpenDocument,
+    SaveDocument,
+    Exit,
+    About,
+    ToggleToolBar,  // shows or hides the bar of `togglesBar`
+    RunChain,
+    EditChain,
+    TextInformation,
+    ToggleHighlighting,
+    HighlightPhp,
+    HighlightCss,
+    HighlightHtml,
+    HighlightSql,
+    FunctionSettings,
+    ReplaceSettings,
+    RemoveSettings,
+    ArticleSettings,
+    LinePrefixSuffixSettings,
+    FootnoteSettings,
+    OpenWebSite,
+    OpenForum,
+    UndoLastCommand,  // the undo button
+    UndoHotKey,       // F4
+    UndoStep,         // Ctrl+Z
+    RedoStep,         // Ctrl+Y, Ctrl+Shift+Z
+    InsertHeading,
+    HeadingLevel1,
+    HeadingLevel2,
+    HeadingLevel3,
+    HeadingLevel4,
+    HeadingLevel5,
+    DuplicateHeading,
+    ParagraphTags,
+    TagHotkeySettings,
+    CountTags,
+    CustomCountTag,
+    RunProcedure,  // runs `procedure` on the whole text
+    WrapInTags,    // wraps the selection in the tag pair `tagPair` (0 to 3: F5 to F8)
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    ClearText,
 };
 
 // The two pictures of a two-state button (tool-bar toggles, highlighting) with their image indexes.
@@ -45,33 +83,33 @@ struct StateImages {
 // One control of the main window. The window builds its menus, tool bars and hot keys from the
 // table of these, in table order; tests walk the same table.
 struct CommandSpec {
-    std::string_view control;  // component name: "ToolButton22", "N23", "Action6"
+    std::string_view control;  // object name: "ToolButton22", "N23", "Action6"
     Place place;
     std::u16string_view text;  // hint of a tool button, caption of a menu item
-    Kind kind;
-    std::string_view handler = {};              // attached by name: "ToolButton17Click", "Action6Execute"
-    std::optional<ProcedureId> procedure = {};  // what a whole-text command runs through the wrapper
+    CommandId id;
+    std::optional<ProcedureId> procedure = {};  // what RunProcedure runs
+    std::optional<Place> togglesBar = {};       // the optional tool bar ToggleToolBar shows and hides
+    int tagPair = -1;                           // the pair WrapInTags uses
     std::string_view icon = {};                 // icon theme name (tool buttons)
     std::string_view parent = {};               // the tool button whose drop-down menu holds this item
-    std::string_view shortcut = {};             // "F4"
+    std::string_view shortcut = {};             // "F4"; several separated by "; "
     bool separatorBefore = false;
-    bool checkable = false;                // a menu item that shows the check image when chosen
-    bool replacesText = false;             // a window command that replaces the editor text (open, clear)
-    bool menuEndsWithClose = true;         // on a drop-down button: its menu ends with "закрыть меню"
-    bool rightClickMenu = false;           // on a drop-down button: a right-click opens its menu too
-    std::string_view togglesToolBar = {};  // the optional tool bar this button shows and hides
+    bool menuEndsWithClose = true;  // on a drop-down button: its menu ends with "закрыть меню"
+    bool rightClickMenu = false;    // on a drop-down button: a right-click opens its menu too
     StateImages images = {};
-    bool notBuiltYet = false;  // shown, but disabled: the feature is still to come
 };
 
 // Every control, in the order it appears.
 std::span<const CommandSpec> CommandMap();
 
-// A control by its component name; nullptr when there is none.
+// A control by its object name; nullptr when there is none.
 const CommandSpec* FindCommand(std::string_view control);
 
-// Commands that change the editor text: locked while another such command runs.
-bool ChangesText(const CommandSpec& command);
+// Whether the command reads or changes the editor text: such commands are disabled while one runs.
+bool UsesText(CommandId id);
+
+// The object name of a tool bar.
+std::string_view ToolBarName(Place bar);
 
 inline constexpr std::u16string_view kCloseMenuText = u"закрыть меню";
 inline constexpr std::string_view kCheckIcon = "dialog-ok-apply";  // image 30: a chosen menu item

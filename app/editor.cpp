@@ -1,9 +1,12 @@
 #include "app/editor.h"
 
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
 #include <QFont>
 #include <QKeyEvent>
+#include <QtGlobal>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,8 +15,17 @@
 #include "core/fast_transcode.h"
 
 namespace vernalith {
+namespace {
 
-Editor::Editor(QWidget* parent) : QsciScintilla(parent), documentMaker_(new QsciScintillaBase(this)) {
+// What the control keeps per line of a document besides its text and styles (line starts, the UTF-16
+// line index), for the history's estimate of a document's size: measured, about 12 bytes a line, with
+// some room.
+constexpr size_t kBytesPerLine = 16;
+
+}  // namespace
+
+Editor::Editor(QWidget* parent)
+    : QsciScintilla(parent), documentMaker_(new QsciScintillaBase(this)), history_({}, kDefaultHistoryLimit) {
     documentMaker_->hide();
     setObjectName("richedit1");
     setUtf8(true);
@@ -29,13 +41,32 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent), documentMaker_(new Qsci
     // Texts that come in other than by typing (the accessibility interface, input methods, the
     // control's own insertion calls) may bring lone CR or LF: they become CR LF right after the edit,
     // as the control takes no edits while it reports one. Undo and redo put back what was there.
+    // Every edit of the shown document other than its own undo and redo (typing, a selection command)
+    // is a new step of its typing history: the history's F4 is given up and the steps ahead go.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
-                if (insertingClean_ || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+                if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
                 if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) return;
+                OnEdited(length);
+                if (insertingClean_) return;
                 if (BreaksNeedFixing(type, position, text, length)) ScheduleBreakFix();
             });
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z walk the whole history (keys of the main window), not only the shown
+    // document's typing.
+    for (const QsciCommand::Command command : {QsciCommand::Undo, QsciCommand::Redo}) {
+        QsciCommand* binding = standardCommands()->find(command);
+        binding->setKey(0);
+        binding->setAlternateKey(0);
+    }
+    // The editor starts with an empty document of its own making, the first step of its history.
+    PreparedDocument first = NewDocument();
+    first.Fill(u"");
+    history_.ReplaceCurrent(Take(first), 0);
+    ShowCurrent(false);
+    history_.Current().bytes = ShownBytes();
 }
+
+Editor::~Editor() = default;
 
 namespace {
 
@@ -69,15 +100,12 @@ void Editor::ScheduleBreakFix() {
         this, [this] { FixBreaks(); }, Qt::QueuedConnection);
 }
 
-void Editor::FixBreaks() const {
-    // Not while the change notification of the edit itself is being handled.
-    if (!breakFixPending_ || notifying_) return;
+void Editor::FixBreaks() {
+    // Not while the change notification of the edit itself is being handled, nor while a command reads
+    // the text (the lock repairs the breaks before it is taken and asks again when it ends).
+    if (!breakFixPending_ || notifying_ || locked_) return;
     breakFixPending_ = false;
-    auto* self = const_cast<Editor*>(this);
-    const bool wasReadOnly = isReadOnly();
-    self->SendScintilla(SCI_SETREADONLY, 0);
-    self->SendScintilla(SCI_CONVERTEOLS, static_cast<unsigned long>(SC_EOL_CRLF));
-    self->SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
+    SendScintilla(SCI_CONVERTEOLS, static_cast<unsigned long>(SC_EOL_CRLF));
 }
 
 QByteArray Editor::fromMimeData(const QMimeData* source, bool& rectangular) const {
@@ -178,7 +206,19 @@ void Editor::GoToSmartEnd(bool extend) {
     SendScintilla(SCI_SCROLLCARET);
 }
 
-std::u16string Editor::Text() const { return *FastDecodeUtf8(Utf8Text(), /*strict=*/false, /*editorBreaks=*/false); }
+namespace {
+
+std::string_view StoredText(QsciScintillaBase& control) {
+    const auto length = static_cast<size_t>(control.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (length == 0) return {};
+    return {reinterpret_cast<const char*>(control.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)), length};
+}
+
+}  // namespace
+
+std::u16string Editor::Text() const {
+    return *FastDecodeUtf8(StoredText(*const_cast<Editor*>(this)), /*strict=*/false, /*editorBreaks=*/false);
+}
 
 void Editor::ReplaceText(std::u16string_view text) {
     PreparedDocument document = NewDocument();
@@ -186,53 +226,173 @@ void Editor::ReplaceText(std::u16string_view text) {
     Adopt(std::move(document));
 }
 
-PreparedDocument Editor::NewDocument() {
-    return PreparedDocument(documentMaker_,
-                            reinterpret_cast<void*>(documentMaker_->SendScintilla(SCI_CREATELOADER, 0UL, 0L)));
+PreparedDocument Editor::NewDocument() { return PreparedDocument(CreateDocumentLoader(*documentMaker_)); }
+
+Editor::StepDocument Editor::Take(PreparedDocument& document) {
+    if (!document.Filled()) document.Fill(u"");
+    return StepDocument{std::move(document.document_)};
 }
 
 void Editor::Adopt(PreparedDocument document) {
-    if (!document.Filled()) document.Fill(u"");
-    breakFixPending_ = false;  // whatever the old text needed, it goes
+    if (!Unlocked()) return;
+    StepDocument outgoing = history_.ReplaceCurrent(Take(document), 0);
+    ShowCurrent(false);
+    history_.Current().bytes = ShownBytes();
+    // The control let the outgoing document go when it showed the new one: the history's reference is
+    // its last, and it is freed away from the window's thread.
+    std::vector<StepDocument> dropped = history_.Trim();
+    dropped.push_back(std::move(outgoing));
+    Drop(std::move(dropped));
+    emit HistoryChanged();
+}
+
+void Editor::AddStep(PreparedDocument document, StepOrigin origin) {
+    if (!Unlocked()) return;
+    LeaveCurrent();
+    std::vector<StepDocument> dropped = history_.Push(Take(document), origin, 0);
+    ShowCurrent(false);
+    history_.Current().bytes = ShownBytes();
+    for (StepDocument& more : history_.Trim()) dropped.push_back(std::move(more));
+    Drop(std::move(dropped));
+    emit HistoryChanged();
+}
+
+void Editor::StartHistory(PreparedDocument document) {
+    if (!Unlocked()) return;
+    std::vector<StepDocument> dropped = history_.Reset(Take(document));
+    ShowCurrent(false);
+    history_.Current().bytes = ShownBytes();
+    Drop(std::move(dropped));
+    MarkSaved();
+    emit HistoryChanged();
+}
+
+bool Editor::UndoStep() {
+    if (!Unlocked()) return false;
+    LeaveCurrent();
+    return Walk(history_.Back(SendScintilla(SCI_CANUNDO) != 0));
+}
+
+bool Editor::RedoStep() {
+    if (!Unlocked()) return false;
+    LeaveCurrent();
+    return Walk(history_.Forward(SendScintilla(SCI_CANREDO) != 0));
+}
+
+bool Editor::CanUndoLastCommand() const { return history_.UndoLastCommandAvailable(); }
+
+void Editor::UndoLastCommand() {
+    if (!Unlocked()) return;
+    LeaveCurrent();
+    Walk(history_.UndoLastCommand());
+}
+
+bool Editor::Walk(HistoryMove move) {
+    switch (move) {
+        case HistoryMove::None:
+            return false;
+        case HistoryMove::UndoTyping:
+            SendScintilla(SCI_UNDO);
+            break;
+        case HistoryMove::RedoTyping:
+            SendScintilla(SCI_REDO);
+            break;
+        case HistoryMove::Switch:
+            ShowCurrent(true);
+            break;
+    }
+    // The step left behind may have grown since it was measured.
+    Drop(history_.Trim());
+    emit HistoryChanged();
+    return true;
+}
+
+std::u16string Editor::UndoSnapshot() const {
+    const std::optional<size_t> target = history_.UndoLastCommandTarget();
+    return target ? TextOf(history_.At(*target).document.document) : std::u16string();
+}
+
+std::u16string Editor::TextOf(const DocumentRef& document) const {
+    documentMaker_->SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void*>(document.get()));
+    std::u16string text = *FastDecodeUtf8(StoredText(*documentMaker_), /*strict=*/false, /*editorBreaks=*/false);
+    // The hidden control lets the document go again (it takes a new empty one of its own).
+    documentMaker_->SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void*>(nullptr));
+    return text;
+}
+
+void Editor::SetHistoryLimit(size_t bytes) {
+    Drop(history_.SetLimit(bytes));
+    emit HistoryChanged();
+}
+
+bool Editor::HasUnsavedChanges() const {
+    auto* self = const_cast<Editor*>(this);
+    if (!hasFile_) return self->SendScintilla(SCI_GETLENGTH) > 0;
+    return !history_.AtSavedVersion() || self->SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void Editor::MarkSaved() {
+    SendScintilla(SCI_SETSAVEPOINT);
+    history_.MarkSaved();
+    hasFile_ = true;
+}
+
+void Editor::ShowCurrent(bool restoreView) {
+    const StepDocument& step = history_.Current().document;
+    breakFixPending_ = false;  // whatever the old text needed, it is not shown any more
     silent_ = true;
     insertingClean_ = true;
-    const bool wasReadOnly = isReadOnly();
-    SendScintilla(SCI_SETREADONLY, 0);
-    // A document the editor adopted earlier is freed on a thread of its own once the editor lets it
-    // go. The control's first document is kept alive by the control for as long as it exists: that
-    // one is emptied instead, so that it does not go on holding a whole text.
-    void* outgoing = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
-    void* outgoingHandle = std::exchange(shownHandle_, document.handle_);
-    if (outgoingHandle) {
-        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, outgoing);
-    } else {
-        SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-        SendScintilla(SCI_CLEARALL);
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
-    }
-    void* incoming = std::exchange(document.document_, nullptr);
-    document.handle_ = nullptr;
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, incoming);
-    // The control holds the document now; the loader's own reference goes.
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, incoming);
-    if (outgoingHandle) dropper_.Drop(outgoingHandle);
-    lineIndexReady_ = false;
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void*>(step.document.get()));
+    lineIndexReady_ = (SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) != 0;
     // A loaded document starts without a typing history, and collects one from here.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     ApplyDocumentSettings();
     FollowLongestLine(SendScintilla(SCI_GETLENGTH) < kLongestLineTrackedBelow);
-    SendScintilla(SCI_GOTOPOS, 0);
-    SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
+    if (restoreView) {
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(step.anchor), step.caret);
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(step.firstLine));
+        SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(step.xOffset));
+    } else {
+        SendScintilla(SCI_GOTOPOS, 0);
+    }
     insertingClean_ = false;
     silent_ = false;
 }
 
-std::string_view Editor::Utf8Text() const {
-    FixBreaks();
+void Editor::LeaveCurrent() {
+    StepDocument& step = history_.Current().document;
+    step.anchor = SendScintilla(SCI_GETANCHOR);
+    step.caret = SendScintilla(SCI_GETCURRENTPOS);
+    step.firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    step.xOffset = SendScintilla(SCI_GETXOFFSET);
+    history_.Current().bytes = ShownBytes();
+}
+
+size_t Editor::ShownBytes() const {
     auto* self = const_cast<Editor*>(this);
     const auto length = static_cast<size_t>(self->SendScintilla(SCI_GETLENGTH));
-    if (length == 0) return {};
-    return {reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER)), length};
+    const auto lines = static_cast<size_t>(self->SendScintilla(SCI_GETLINECOUNT));
+    // The text and its styles, a byte each per byte of text.
+    return 2 * length + kBytesPerLine * lines + history_.Current().document.editedBytes;
+}
+
+void Editor::OnEdited(int length) {
+    if (silent_) return;
+    history_.Current().document.editedBytes += static_cast<size_t>(std::max(length, 0));
+    const bool undoWasAvailable = history_.UndoLastCommandAvailable();
+    std::vector<StepDocument> dropped = history_.Edited();
+    if (!undoWasAvailable && dropped.empty()) return;
+    Drop(std::move(dropped));
+    emit HistoryChanged();
+}
+
+void Editor::Drop(std::vector<StepDocument> documents) {
+    for (StepDocument& step : documents) dropper_.Drop(std::move(step.document));
+}
+
+bool Editor::Unlocked() const {
+    Q_ASSERT_X(!locked_, "Editor", "the text changed while a command has it locked");
+    return !locked_;
 }
 
 void Editor::ApplyDocumentSettings() {
@@ -299,12 +459,10 @@ size_t Editor::OffsetOfPosition(long position) const {
 }
 
 size_t Editor::SelectionStart() const {
-    FixBreaks();
     return OffsetOfPosition(const_cast<Editor*>(this)->SendScintilla(SCI_GETSELECTIONSTART));
 }
 
 size_t Editor::SelectionLength() const {
-    FixBreaks();
     auto* self = const_cast<Editor*>(this);
     const long start = self->SendScintilla(SCI_GETSELECTIONSTART);
     const long end = self->SendScintilla(SCI_GETSELECTIONEND);
@@ -312,7 +470,6 @@ size_t Editor::SelectionLength() const {
 }
 
 std::u16string Editor::SelectedText() const {
-    FixBreaks();
     auto* self = const_cast<Editor*>(this);
     const long start = self->SendScintilla(SCI_GETSELECTIONSTART);
     const long end = self->SendScintilla(SCI_GETSELECTIONEND);
@@ -323,18 +480,15 @@ std::u16string Editor::SelectedText() const {
 }
 
 void Editor::ReplaceSelection(std::u16string_view text) {
+    if (!Unlocked()) return;
     FixBreaks();
     const std::string utf8 = EncodeUtf8(WithCrLfBreaks(text));
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
-    // A command's own edit goes in even while the editor is locked against the user.
-    const bool wasReadOnly = isReadOnly();
-    SendScintilla(SCI_SETREADONLY, 0);
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
     insertingClean_ = true;
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     insertingClean_ = false;
-    SendScintilla(SCI_SETREADONLY, wasReadOnly ? 1 : 0);
     const long caret = start + static_cast<long>(utf8.size());
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(caret), caret);
 }
@@ -352,19 +506,67 @@ void Editor::SetSelectionLength(size_t length) {
 }
 
 size_t Editor::LineCount() const {
-    FixBreaks();
     auto* self = const_cast<Editor*>(this);
     if (self->SendScintilla(SCI_GETLENGTH) == 0) return 0;
     return static_cast<size_t>(self->SendScintilla(SCI_GETLINECOUNT));
 }
 
 size_t Editor::TextLength() const {
-    FixBreaks();
     auto* self = const_cast<Editor*>(this);
     const long length = self->SendScintilla(SCI_GETLENGTH);
     return static_cast<size_t>(self->SendScintilla(SCI_COUNTCODEUNITS, 0UL, length));
 }
 
-void Editor::SetBusy(bool busy) { setReadOnly(busy); }
+TextLease::TextLease(std::atomic<int>& leases, std::string_view bytes, size_t offset)
+    : leases_(&leases), bytes_(bytes), offset_(offset) {
+    ++*leases_;
+}
+
+TextLease::TextLease(TextLease&& other) noexcept
+    : leases_(std::exchange(other.leases_, nullptr)), bytes_(other.bytes_), offset_(other.offset_) {}
+
+TextLease::~TextLease() {
+    if (leases_) --*leases_;
+}
+
+EditorLock::EditorLock(Editor& editor) : editor_(editor) {
+    Q_ASSERT_X(!editor_.locked_, "EditorLock", "the editor is locked already");
+    editor_.FixBreaks();
+    editor_.locked_ = true;
+    editor_.setReadOnly(true);
+}
+
+EditorLock::~EditorLock() {
+    // A lease that outlived its lock could be read while the text changes under it.
+    if (leases_ != 0) qFatal("EditorLock: a lease on the editor's text outlived the lock");
+    editor_.setReadOnly(false);
+    editor_.locked_ = false;
+    if (editor_.breakFixPending_) {
+        editor_.breakFixPending_ = false;
+        editor_.ScheduleBreakFix();
+    }
+}
+
+TextLease EditorLock::Lease(long from, long to) const {
+    // The gap of the control's buffer goes to its end (if it is not there already) and stays there: the
+    // document takes no edit while the lock lasts.
+    const char* data = reinterpret_cast<const char*>(editor_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const size_t offset = from == 0 ? 0 : editor_.OffsetOfPosition(from);
+    return TextLease(leases_, std::string_view(data + from, static_cast<size_t>(to - from)), offset);
+}
+
+TextLease EditorLock::WholeText() const { return Lease(0, editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
+
+TextLease EditorLock::Selection() const {
+    return Lease(editor_.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                 editor_.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+}
+
+TextLease EditorLock::SelectionWithItsLine() const {
+    const long start = editor_.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long line = editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    return Lease(editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)),
+                 editor_.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+}
 
 }  // namespace vernalith

@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     vernalith::SeededRandom random((uint64_t{device()} << 32) | device());
     auto windows = vernalith::CreateApplicationWindows(ui, random, *settingsFolder);
     // Fill the screen even where no window manager honours the maximized state, then maximize.
-    windows->form1->setGeometry(windows->form1->screen()->availableGeometry());
-    windows->form1->showMaximized();
+    windows->mainWindow->setGeometry(windows->mainWindow->screen()->availableGeometry());
+    windows->mainWindow->showMaximized();
     // A file named on the command line opens once the window is up and its settings are loaded.
     if (argc >= 2) {
         const QString file = QString::fromLocal8Bit(argv[1]);
-        vernalith::MainWindow* main = windows->form1.get();
+        vernalith::MainWindow* main = windows->mainWindow.get();
         QTimer::singleShot(0, main, [main, file] { vernalith::OpenDocumentFile(*main, file); });
     }
     return app.exec();

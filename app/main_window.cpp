@@ -19,31 +19,11 @@
 #include "app/literal_text.h"
 #include "app/qt_text.h"
 #include "app/ui_services.h"
-#include "automatic/procedure_runners.h"
 
 namespace vernalith {
 namespace {
 
-constexpr const char* kWebSite = "https://vernalith.org/";
-constexpr const char* kForum = "https://vernalith.org/forum/";
-constexpr const char* kAboutText = "Vernalith ver 3.05 beta";
-
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-const char* ToolBarName(Place place) {
-    switch (place) {
-        case Place::ToolBar4:
-            return "ToolBar4";
-        case Place::ToolBar6:
-            return "ToolBar6";
-        case Place::ToolBar7:
-            return "ToolBar7";
-        case Place::ToolBar8:
-            return "ToolBar8";
-        default:
-            return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -57,13 +37,20 @@ MainWindow::MainWindow(UiServices& ui, RandomSource& random) : ui_(ui), random_(
     BuildStatusBar();
     BuildDropDownMenus();
     BuildHotKeys();
-    runner_ = std::make_unique<CommandRunner>(*this, *editor_, ui_, settings_, *progress_, random_,
-                                              [this] { RefreshControls(); });
-    AttachBuiltInHandlers();
+    pipeline_ = std::make_unique<CommandPipeline>(*this, *editor_, ui_, settings_, *progress_, random_);
+    connect(pipeline_.get(), &CommandPipeline::BusyChanged, this, [this] { RefreshControls(); });
+    connect(pipeline_.get(), &CommandPipeline::Idle, this, [this] {
+        if (!std::exchange(closeWhenIdle_, false)) return;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    connect(editor_, &Editor::HistoryChanged, this, [this] { RefreshControls(); });
     RefreshControls();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A command still running is stopped and waited for while the editor it reads still exists.
+    pipeline_.reset();
+}
 
 QAction* MainWindow::action(std::string_view control) const {
     auto it = actions_.find(control);
@@ -97,7 +84,9 @@ QAction* MainWindow::MakeAction(const CommandSpec& command) {
     a->setText(ToQString(command.text));
     a->setToolTip(ToQString(command.text));
     if (!command.icon.empty()) a->setIcon(QIcon::fromTheme(ToQString(command.icon)));
-    connect(a, &QAction::triggered, this, [this, &command] { RunControl(command); });
+    connect(a, &QAction::triggered, this, [this, &command] {
+        if (runCommand_) runCommand_(command);
+    });
     actions_[std::string(command.control)] = a;
     return a;
 }
@@ -115,9 +104,9 @@ void MainWindow::BuildMenus() {
     }
 }
 
-void MainWindow::BuildToolBar(QToolBar* bar, int place) {
+void MainWindow::BuildToolBar(QToolBar* bar, Place place) {
     for (const CommandSpec& command : CommandMap()) {
-        if (static_cast<int>(command.place) != place) continue;
+        if (command.place != place) continue;
         if (command.separatorBefore) bar->addSeparator();
         QAction* a = MakeAction(command);
         bar->addAction(a);
@@ -125,6 +114,9 @@ void MainWindow::BuildToolBar(QToolBar* bar, int place) {
             button->setObjectName(ToQString(command.control));
             // Hints quote tags ("простановка <p> ..."): shown as written, never taken for markup.
             button->installEventFilter(new LiteralToolTips(button));
+            // A click on the headings button leaves the keyboard focus where it was, so the command finds
+            // the editor focused when the user was working in it.
+            if (command.id == CommandId::InsertHeading) button->setFocusPolicy(Qt::NoFocus);
         }
     }
 }
@@ -139,7 +131,7 @@ void MainWindow::BuildPage() {
     layout->setSpacing(0);
     auto addBar = [&](Place place, bool optional) {
         auto* bar = new QToolBar(page);
-        bar->setObjectName(ToolBarName(place));
+        bar->setObjectName(ToQString(ToolBarName(place)));
         bar->setIconSize(QSize(16, 16));
         bar->setFixedHeight(25);
         bar->setMovable(false);
@@ -147,15 +139,15 @@ void MainWindow::BuildPage() {
             bar->setStyleSheet("QToolBar#" + bar->objectName() + " { border-top: 1px solid palette(mid); }");
             bar->hide();
         }
-        BuildToolBar(bar, static_cast<int>(place));
-        toolBars_[ToolBarName(place)] = bar;
+        BuildToolBar(bar, place);
+        toolBars_[std::string(ToolBarName(place))] = bar;
         layout->addWidget(bar);
     };
-    addBar(Place::ToolBar4, false);
-    addBar(Place::ToolBar6, true);
+    addBar(Place::MainBar, false);
+    addBar(Place::MarkupBar, true);
     layout->addSpacing(3);
-    addBar(Place::ToolBar7, true);
-    addBar(Place::ToolBar8, true);
+    addBar(Place::CorrectionBar, true);
+    addBar(Place::LinesBar, true);
     editor_ = new Editor(page);
     layout->addWidget(editor_, 1);
     pages_->addTab(page, QStringLiteral("&Обработка вручную"));
@@ -244,80 +236,33 @@ void MainWindow::BuildHotKeys() {
     for (const CommandSpec& command : CommandMap()) {
         if (command.place != Place::HotKey) continue;
         QAction* key = MakeAction(command);
-        key->setShortcut(QKeySequence(ToQString(command.shortcut)));
+        key->setShortcuts(QKeySequence::listFromString(ToQString(command.shortcut)));
         key->setShortcutContext(Qt::WindowShortcut);
         addAction(key);
     }
 }
 
-void MainWindow::SetHandler(std::string_view handler, std::function<void()> run) {
-    handlers_[std::string(handler)] = std::move(run);
-}
-
 void MainWindow::Trigger(std::string_view control) {
-    if (const CommandSpec* command = FindCommand(control)) {
-        if (QAction* a = action(control); a && !a->isEnabled()) return;
-        RunControl(*command);
-    }
-}
-
-void MainWindow::RunControl(const CommandSpec& command) {
-    if (command.notBuiltYet) return;
-    if (runner_->Busy() && ChangesText(command)) return;
-    if (auto it = handlers_.find(command.handler); it != handlers_.end()) {
-        it->second();
-    } else if (command.procedure) {
-        // The procedures of the table are pure: they run on a worker, the window answering meanwhile.
-        runner_->WholeTextCommand(action(command.control), RunnerOf(*command.procedure),
-                                  command.kind == Kind::WholeTextPumpFirst, {.thread = CommandRunner::Thread::Worker});
-    } else if (!command.togglesToolBar.empty()) {
-        SetToolBarShown(command.togglesToolBar, !toolBar(command.togglesToolBar)->isVisibleTo(this));
-    } else {
-        // Every control of the map runs something; one that does not is a mistake in the program.
-        qCritical("control %.*s: no handler %.*s attached", int(command.control.size()), command.control.data(),
-                  int(command.handler.size()), command.handler.data());
-        Q_ASSERT_X(false, "MainWindow::RunControl", "a control resolves to nothing");
-    }
-}
-
-void MainWindow::AttachBuiltInHandlers() {
-    SetHandler("ToolButton40Click", [this] { ui_.OpenUrl(QString::fromLatin1(kWebSite)); });
-    SetHandler("ToolButton45Click", [this] { ui_.OpenUrl(QString::fromLatin1(kForum)); });
-    SetHandler("N9Click", [this] { ui_.ShowMessage(this, QString::fromLatin1(kAboutText)); });
-    SetHandler("N2Click", [this] { close(); });
-    SetHandler("ToolButton50Click", [this] { runner_->UndoLastCommand(); });
-    SetHandler("Action6Execute", [this] { runner_->UndoHotKey(); });
-    // The editor's own editing operations.
-    SetHandler("N3Click", [this] { editor_->cut(); });
-    SetHandler("N4Click", [this] { editor_->copy(); });
-    SetHandler("N5Click", [this] { editor_->paste(); });
-    SetHandler("N7Click", [this] { editor_->selectAll(true); });
-    SetHandler("N31Click", [this] { editor_->Clear(); });
+    if (QAction* a = action(control); a && a->isEnabled()) a->trigger();
 }
 
 void MainWindow::OnEditorChanged() {
     statusPanels_[0]->setText(QStringLiteral(" всего строк: %1").arg(editor_->LineCount()));
     statusPanels_[1]->setText(QStringLiteral(" всего символов: %1").arg(editor_->TextLength()));
-    runner_->DropUndo();
     emit EditorChanged();
 }
 
 void MainWindow::RefreshControls() {
-    const bool busy = runner_->Busy();
+    const bool busy = pipeline_->Busy();
     for (const CommandSpec& command : CommandMap()) {
         QAction* a = action(command.control);
-        if (!a) continue;
-        if (command.notBuiltYet) {
-            a->setEnabled(false);
-        } else if (command.kind == Kind::Undo) {
-            // The undo button shows whether the snapshot may be put back; F4 works whenever no
-            // command runs.
-            a->setEnabled(!busy && (command.place == Place::HotKey || runner_->UndoAvailable()));
-        } else if (ChangesText(command)) {
-            a->setEnabled(!busy);
-            // Nor can its drop-down menu change what the running command reads.
-            if (QMenu* menu = dropDownMenu(command.control)) menu->setEnabled(!busy);
-        }
+        if (!a || !UsesText(command.id)) continue;
+        // The undo button shows whether F4 has a text to give back; F4 itself works whenever no command
+        // runs.
+        const bool undoable = command.id != CommandId::UndoLastCommand || editor_->CanUndoLastCommand();
+        a->setEnabled(!busy && undoable);
+        // Nor can its drop-down menu change what the running command reads.
+        if (QMenu* menu = dropDownMenu(command.control)) menu->setEnabled(!busy);
     }
 }
 
@@ -350,7 +295,7 @@ void MainWindow::SetMarked(std::string_view control, bool marked) {
 void MainWindow::SetToolBarShown(std::string_view bar, bool shown) {
     toolBar(bar)->setVisible(shown);
     for (const CommandSpec& command : CommandMap()) {
-        if (command.togglesToolBar == bar) {
+        if (command.togglesBar && ToolBarName(*command.togglesBar) == bar) {
             SetImageIndex(command.control, shown ? command.images.onImage : command.images.offImage);
         }
     }
@@ -373,16 +318,29 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The show step: the editor starts empty; the first page is active.
     editor_->Clear();
     pages_->setCurrentIndex(0);
-    progress_->ClearStop();
     PlaceProgressPanel();
     if (showStep_) showStep_();
 }
 
+// A close while a command runs asks the command to stop (a file being read or written is finished first)
+// and goes on once it has ended, as any close: an unsaved text is asked about, then the settings are
+// written.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeStep_ && !closeStep_()) {
-        event->ignore();
+    event->ignore();
+    if (pipeline_->Busy()) {
+        closeWhenIdle_ = true;
+        pipeline_->Stop();
         return;
     }
+    if (!std::exchange(textMayGoOnClose_, false) && textMayGo_) {
+        const TextDecision decision = textMayGo_([this] {
+            textMayGoOnClose_ = true;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        });
+        if (decision != TextDecision::GoOn) return;
+    }
+    if (closeStep_ && !closeStep_()) return;
+    event->accept();
     QMainWindow::closeEvent(event);
 }
 

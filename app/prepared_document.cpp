@@ -1,7 +1,5 @@
 #include "app/prepared_document.h"
 
-#include <Qsci/qsciscintillabase.h>
-
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -12,28 +10,12 @@
 
 namespace vernalith {
 
-// The control's document loader (its interface as the control defines it): text is added in pieces,
-// then turned into a document that the control can be switched to. Declared outside an anonymous
-// namespace on purpose: the objects come from the control's library, and a class with internal
-// linkage and no implementation in sight would let the compiler assume no object of it can exist.
-class DocumentLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~DocumentLoader() = default;
-};
-
 namespace {
-
-DocumentLoader* AsLoader(void* loader) { return static_cast<DocumentLoader*>(loader); }
 
 // The loader reports running out of memory by its return value; a document missing part of its text
 // must never be shown (and saved over the file it came from), so that ends the fill.
 void AddPiece(DocumentLoader* loader, std::string_view piece) {
-    if (loader->AddData(piece.data(), static_cast<ptrdiff_t>(piece.size())) != 0) throw std::bad_alloc();
+    if (!AddToLoader(loader, piece.data(), piece.size())) throw std::bad_alloc();
 }
 
 // The length of the line break starting at byte i of valid UTF-8, 0 when none starts there.
@@ -75,18 +57,13 @@ void AddWithCrLfBreaks(DocumentLoader* loader, std::string_view utf8) {
 }  // namespace
 
 PreparedDocument::PreparedDocument(PreparedDocument&& other) noexcept
-    : control_(other.control_),
-      loader_(std::exchange(other.loader_, nullptr)),
-      document_(std::exchange(other.document_, nullptr)),
-      handle_(std::exchange(other.handle_, nullptr)) {}
+    : loader_(std::exchange(other.loader_, nullptr)), document_(std::move(other.document_)) {}
 
 PreparedDocument& PreparedDocument::operator=(PreparedDocument&& other) noexcept {
     if (this != &other) {
         Release();
-        control_ = other.control_;
         loader_ = std::exchange(other.loader_, nullptr);
-        document_ = std::exchange(other.document_, nullptr);
-        handle_ = std::exchange(other.handle_, nullptr);
+        document_ = std::move(other.document_);
     }
     return *this;
 }
@@ -94,41 +71,55 @@ PreparedDocument& PreparedDocument::operator=(PreparedDocument&& other) noexcept
 PreparedDocument::~PreparedDocument() { Release(); }
 
 void PreparedDocument::Release() {
-    if (loader_) AsLoader(loader_)->Release();
-    // A filled document nobody adopted: its one reference is dropped through the control.
-    if (document_) control_->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document_);
-    loader_ = nullptr;
-    document_ = nullptr;
-    handle_ = nullptr;
+    ReleaseLoader(std::exchange(loader_, nullptr));
+    document_.Reset();
 }
 
+void PreparedDocument::Convert() { document_ = ConvertToDocument(std::exchange(loader_, nullptr)); }
+
 void PreparedDocument::Fill(std::u16string_view text) {
-    DocumentLoader* loader = AsLoader(loader_);
+    DocumentLoader* loader = loader_;
     // Encoded a megabyte at a time, every break written as CR LF on the way.
     EncodeText(text, TextEncoding::Utf8, /*editorBreaks=*/true, /*lfBreaks=*/false,
                [&](std::string_view piece) { AddPiece(loader, piece); });
-    handle_ = loader_;
-    document_ = loader->ConvertToDocument();
-    loader_ = nullptr;
+    Convert();
 }
 
 void PreparedDocument::FillUtf8(std::string_view utf8) {
-    DocumentLoader* loader = AsLoader(loader_);
-    AddWithCrLfBreaks(loader, utf8);
-    handle_ = loader_;
-    document_ = loader->ConvertToDocument();
-    loader_ = nullptr;
+    AddWithCrLfBreaks(loader_, utf8);
+    Convert();
 }
 
 DocumentDropper::~DocumentDropper() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_one();
     if (thread_.joinable()) thread_.join();
 }
 
-void DocumentDropper::Drop(void* handle) {
-    if (thread_.joinable()) thread_.join();
-    // The loader is the document itself: its Release drops one reference, as the control's own
-    // release call does, and frees the document with the last.
-    thread_ = std::thread([handle] { AsLoader(handle)->Release(); });
+void DocumentDropper::Drop(DocumentRef document) {
+    if (!document) return;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(document));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void DocumentDropper::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::vector<DocumentRef> dropping;
+        dropping.swap(queue_);
+        lock.unlock();
+        dropping.clear();  // each release may free a whole text
+        lock.lock();
+    }
 }
 
 }  // namespace vernalith

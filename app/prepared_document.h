@@ -1,16 +1,19 @@
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
-class QsciScintillaBase;
+#include "app/document/document_loader.h"
 
 namespace vernalith {
 
-// A document built for the editor, possibly away from the window's thread, ready to be swapped in
-// with Editor::Adopt. Created by Editor::NewDocument on the window's thread; Fill may run on any
-// thread. Released unused when it goes out of scope without being adopted.
+// A document built for the editor, possibly away from the window's thread, ready to become the editor's
+// text (Editor::Adopt, or a step of its history). Created by Editor::NewDocument on the window's thread;
+// Fill may run on any thread. Released unused when it goes out of scope without being taken.
 class PreparedDocument {
 public:
     PreparedDocument() = default;
@@ -24,23 +27,21 @@ public:
     // The same for valid UTF-8 bytes; bytes that already have CR LF breaks only go in as they are,
     // without a round trip through UTF-16.
     void FillUtf8(std::string_view utf8);
-    bool Filled() const { return document_ != nullptr; }
+    bool Filled() const { return static_cast<bool>(document_); }
 
 private:
     friend class Editor;
-    PreparedDocument(QsciScintillaBase* control, void* loader) : control_(control), loader_(loader) {}
+    explicit PreparedDocument(DocumentLoader* loader) : loader_(loader) {}
     void Release();
+    void Convert();
 
-    QsciScintillaBase* control_ = nullptr;  // releases a document that was never adopted
-    void* loader_ = nullptr;                // the control's loader, until Fill turns it into a document
-    void* document_ = nullptr;              // the filled document, until Editor::Adopt takes it
-    void* handle_ = nullptr;                // the same document seen as its loader: see DocumentDropper
+    DocumentLoader* loader_ = nullptr;  // the control's loader, until Fill turns it into the document
+    DocumentRef document_;              // the filled document, until the editor takes it
 };
 
-// Drops the editor's last reference to a document it no longer shows on a thread of its own, so that
-// freeing a large text (its buffers and per-line records) costs the window's thread nothing. Works
-// through the document's loader interface, which needs no control. Waits for the last drop to end
-// before the next and when it goes.
+// Drops the editor's references to documents it no longer keeps on a thread of its own, so that freeing
+// a large text (its buffers and per-line records) costs the window's thread nothing. Waits for the drops
+// under way when it goes.
 class DocumentDropper {
 public:
     DocumentDropper() = default;
@@ -48,10 +49,15 @@ public:
     DocumentDropper& operator=(const DocumentDropper&) = delete;
     ~DocumentDropper();
 
-    // `handle` as PreparedDocument held it; nothing else may use the document any more.
-    void Drop(void* handle);
+    void Drop(DocumentRef document);
 
 private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<DocumentRef> queue_;
+    bool ending_ = false;
     std::thread thread_;
 };
 

@@ -25,6 +25,8 @@ QProgressBar* MakeGauge(QWidget* parent, const char* name, QRect geometry) {
     return gauge;
 }
 
+}  // namespace
+
 // While a run goes on, Escape asks it to stop, wherever the main window's focus is (the editor would
 // otherwise take the key); not while a window opened during the run is in front.
 class EscapeStops : public QObject {
@@ -43,8 +45,6 @@ public:
 private:
     WindowProgress& progress_;
 };
-
-}  // namespace
 
 ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("Panel1");
@@ -73,15 +73,17 @@ QPoint ProgressPanelPosition(int outerWidth, int outerHeight) {
 
 WindowProgress::WindowProgress(ProgressPanel& panel, QLabel& percentPanel)
     : panel_(panel), percentPanel_(percentPanel), escapeFilter_(std::make_unique<EscapeStops>(*this)) {
-    sincePump_.start();
     QObject::connect(panel_.stopButton(), &QPushButton::clicked, escapeFilter_.get(), [this] { RequestStop(); });
 }
 
 WindowProgress::~WindowProgress() = default;
 
+void WindowProgress::RequestStop() {
+    if (running_ && stop_) stop_();
+}
+
 void WindowProgress::BeginRun(bool stopOfferedAtOnce) {
     running_ = true;
-    stopRequested_ = false;
     sinceRunStart_.start();
     qApp->installEventFilter(escapeFilter_.get());
     if (stopOfferedAtOnce) panel_.stopButton()->show();
@@ -89,7 +91,6 @@ void WindowProgress::BeginRun(bool stopOfferedAtOnce) {
 
 void WindowProgress::EndRun() {
     running_ = false;
-    stopRequested_ = false;
     qApp->removeEventFilter(escapeFilter_.get());
     panel_.stopButton()->hide();
     if (panelShownForStop_) {
@@ -135,19 +136,6 @@ void WindowProgress::ShowProgressPanel() {
 }
 
 void WindowProgress::HideProgressPanel() { panel_.hide(); }
-
-void WindowProgress::PumpEvents() {
-    if (sincePump_.elapsed() >= kPumpIntervalMs) {
-        OfferStopIfLong();
-        QCoreApplication::processEvents();
-        sincePump_.restart();
-    }
-    if (stopRequested_) {
-        stopRequested_ = false;
-        ShowStopped();
-        throw RunCancelled();
-    }
-}
 
 void WindowProgress::OfferStopIfLong() {
     if (running_ && panel_.stopButton()->isHidden() && sinceRunStart_.elapsed() >= kStopOfferedAfterMs) OfferStop();

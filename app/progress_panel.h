@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFrame>
-#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "core/progress.h"
@@ -41,15 +41,13 @@ private:
 QPoint ProgressPanelPosition(int outerWidth, int outerHeight);
 
 // The program's ProgressReporter: the status caption and gauges on the panel, the percentage in the
-// status bar's third panel. Lets pending events through at most every 30 ms, so that a fast scan
-// is never dominated by event handling, and throws RunCancelled once a stop was requested.
+// status bar's third panel. The command pipeline shows its running work's reports through it.
 //
 // It also offers stopping a run: between BeginRun and EndRun the stop button "остановить" and the
-// Escape key ask the procedure to stop. The button shows at once for a run that asks for it (the
-// automatic processing) and otherwise once the run has taken kStopOfferedAfterMs; a single command
-// has no panel of its own, so the panel then shows with its gauges hidden. A stop takes effect at
-// the procedure's next PumpEvents: the panel hides, both gauges go to 0, the status caption and the
-// percentage are cleared, and RunCancelled is thrown.
+// Escape key ask the pipeline to stop the command. The button shows at once for a run that asks for it
+// (the automatic processing) and otherwise once the run has taken kStopOfferedAfterMs; a single command
+// has no panel of its own, so the panel then shows with its gauges hidden. What a stop shows (the panel
+// hidden, both gauges at 0, the caption and percentage cleared) is ShowStopped.
 class WindowProgress : public ProgressReporter {
 public:
     WindowProgress(ProgressPanel& panel, QLabel& percentPanel);
@@ -62,35 +60,30 @@ public:
     void SetGauge(Gauge gauge, int percent) override;
     void ShowProgressPanel() override;
     void HideProgressPanel() override;
-    void PumpEvents() override;
+    // Nothing: no procedure runs on the window's thread, which handles its events by itself.
+    void PumpEvents() override {}
 
-    // A text command's run starts and ends (the command wrapper calls these).
+    // What the stop button and Escape do while a run is on.
+    void SetStopHandler(std::function<void()> stop) { stop_ = std::move(stop); }
+    // A run starts and ends (the command pipeline calls these).
     void BeginRun(bool stopOfferedAtOnce);
     void EndRun();
-    bool Running() const { return running_; }
-
-    // Asks the running procedure to stop at its next PumpEvents (from any thread).
-    void RequestStop() { stopRequested_ = true; }
-    void ClearStop() { stopRequested_ = false; }
-    // The flag a stop request sets, for a procedure running away from the window's thread.
-    const std::atomic<bool>& StopFlag() const { return stopRequested_; }
-    // What a stop shows: the panel hidden, both gauges at 0, the caption and percentage cleared.
-    void ShowStopped();
     // Offers the stop button when the run has gone on long enough and it is not shown yet.
     void OfferStopIfLong();
+    void ShowStopped();
 
-    static constexpr int kPumpIntervalMs = 30;
     static constexpr int kStopOfferedAfterMs = 500;
 
 private:
+    friend class EscapeStops;
     void OfferStop();
+    void RequestStop();
 
     ProgressPanel& panel_;
     QLabel& percentPanel_;
-    QElapsedTimer sincePump_;
     QElapsedTimer sinceRunStart_;
     std::unique_ptr<QObject> escapeFilter_;
-    std::atomic<bool> stopRequested_ = false;
+    std::function<void()> stop_;
     bool running_ = false;
     // The panel was shown only to offer the stop button; the gauges' visibility before that.
     bool panelShownForStop_ = false;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "app/qt_text.h"
 #include "markup/text_info.h"
@@ -30,28 +31,48 @@ TextInfoWindow::TextInfoWindow(QWidget* owner)
 
 void TextInfoWindow::ClearWords() { wordBox_->clear(); }
 
-void TextInfoWindow::ShowInformation(const TextInformation& information, ProgressReporter& progress) {
-    label1_->setText(ToQString(information.totalLabel));
-    label2_->setText(ToQString(information.nonSpaceLabel));
-    // A long list is added in chunks with events let through between them: building the box's
-    // document costs a few microseconds a line, which for a few hundred thousand distinct words
-    // would otherwise freeze the window for a noticeable while. One chunk costs a few milliseconds.
-    wordBox_->clear();
-    QTextCursor end(wordBox_->document());
+TextInfoWindow::Contents TextInfoWindow::Prepare(const TextInformation& information) {
+    Contents contents{ToQString(information.totalLabel), ToQString(information.nonSpaceLabel), {}};
     std::u16string chunk;
     size_t lines = 0;
     for (const WordCount& word : information.words) {
-        if (lines > 0) chunk.push_back(u'\n');
+        if (lines % kLinesPerChunk != 0) chunk.push_back(u'\n');
         AppendWordListLine(chunk, information, word);
         if (++lines % kLinesPerChunk == 0) {
-            end.insertText(ToQString(chunk));
+            contents.chunks.push_back(ToQString(chunk));
             chunk.clear();
-            progress.PumpEvents();
         }
     }
-    end.insertText(ToQString(chunk));
+    if (!chunk.empty()) contents.chunks.push_back(ToQString(chunk));
+    return contents;
+}
+
+void TextInfoWindow::ShowInformation(Contents contents, std::function<void()> shown) {
+    label1_->setText(contents.total);
+    label2_->setText(contents.nonSpace);
+    wordBox_->clear();
+    chunks_ = std::move(contents.chunks);
+    nextChunk_ = 0;
+    shown_ = std::move(shown);
+    AddNextChunk();
+}
+
+void TextInfoWindow::AddNextChunk() {
+    if (nextChunk_ < chunks_.size()) {
+        QTextCursor end(wordBox_->document());
+        end.movePosition(QTextCursor::End);
+        // Pieces after the first start on a line of their own.
+        end.insertText(nextChunk_ == 0 ? chunks_[0] : u'\n' + chunks_[nextChunk_]);
+        ++nextChunk_;
+    }
+    if (nextChunk_ < chunks_.size()) {
+        QTimer::singleShot(0, this, &TextInfoWindow::AddNextChunk);
+        return;
+    }
+    chunks_.clear();
     wordBox_->moveCursor(QTextCursor::Start);
     wordBox_->verticalScrollBar()->setValue(0);
+    if (const std::function<void()> shown = std::exchange(shown_, nullptr)) shown();
 }
 
 }  // namespace vernalith

@@ -15,11 +15,13 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERNAL
 cmake --build build-sanitize -j "$(nproc)"
 (cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 
-# The GUI tests that run commands on a worker thread and stop them, or open and save files there; the
+# The GUI tests that run commands through the command pipeline (its worker thread, stops, failures,
+# files opened and saved there, the undo history's documents freed on a thread of their own); the
 # sanitizer options for Qt's uninstrumented libraries come with each test's environment
 # (tests/CMakeLists.txt).
 thread_tests=(responsive_command_test command_test automatic_processing_test text_commands_test
-  correction_commands_test command_map_test document_test)
+  correction_commands_test command_map_test document_test history_test unsaved_text_test
+  selection_commands_test analysis_commands_test editor_test document_loader_test)
 echo "ThreadSanitizer build of the command tests in build-thread/"
 cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERNALITH_SANITIZE=thread \
   -DVERNALITH_BUILD_BENCH=OFF >/dev/null

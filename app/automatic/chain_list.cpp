@@ -18,7 +18,7 @@ ChainList::ChainList(QWidget* parent) : QListWidget(parent) {
     setDefaultDropAction(Qt::MoveAction);
 }
 
-void ChainList::ListBox2DragDrop(QPoint point) {
+void ChainList::DropSelectedAt(QPoint point) {
     const int selected = currentRow();
     if (selected < 0 || !currentItem()->isSelected()) return;
     ProcedureChain chain;
@@ -47,7 +47,7 @@ void ChainList::keyPressEvent(QKeyEvent* event) {
 }
 
 void ChainList::dragEnterEvent(QDragEnterEvent* event) {
-    if (ListBox2DragOver(event->source())) {
+    if (AcceptsDragFrom(event->source())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -56,7 +56,7 @@ void ChainList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ChainList::dragMoveEvent(QDragMoveEvent* event) {
-    if (ListBox2DragOver(event->source())) {
+    if (AcceptsDragFrom(event->source())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -65,11 +65,11 @@ void ChainList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void ChainList::dropEvent(QDropEvent* event) {
-    if (!ListBox2DragOver(event->source())) {
+    if (!AcceptsDragFrom(event->source())) {
         event->ignore();
         return;
     }
-    ListBox2DragDrop(event->position().toPoint());
+    DropSelectedAt(event->position().toPoint());
     // The move is done here; the view must not move or remove anything itself.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();

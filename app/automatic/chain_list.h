@@ -15,10 +15,10 @@ public:
     explicit ChainList(QWidget* parent);
 
     // Whether a drag from `source` may be dropped here: only the list's own.
-    bool ListBox2DragOver(const QObject* source) const { return source == this; }
+    bool AcceptsDragFrom(const QObject* source) const { return source == this; }
     // Drops the selected entry at `point` (viewport coordinates): onto the entry there, or at the end
     // below the last entry. Nothing happens when no entry is selected.
-    void ListBox2DragDrop(QPoint point);
+    void DropSelectedAt(QPoint point);
     // The Delete key: removes the selected entry; nothing when none is selected.
     void RemoveSelected();
 

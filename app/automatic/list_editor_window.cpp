@@ -21,7 +21,7 @@ ListEditorWindow::ListEditorWindow(QWidget* owner)
     catalogue_->setSelectionMode(QAbstractItemView::SingleSelection);
     catalogue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const ProcedureRow* row : ProcedureCatalogue()) catalogue_->addItem(ToQString(row->caption));
-    connect(catalogue_, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+    connect(catalogue_, &QListWidget::itemDoubleClicked, this, [this] { AddSelectedEntry(); });
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName("ToolBar1");
@@ -33,13 +33,13 @@ ListEditorWindow::ListEditorWindow(QWidget* owner)
         connect(button, &QAction::triggered, this, [this, run] { (this->*run)(); });
     };
     addButton("ToolButton2", QStringLiteral("добавить выделенный элемент (двойной клик по элементу) "), "list-add",
-              &ListEditorWindow::ToolButton2Click);
-    addButton("ToolButton1", QStringLiteral("добавить все элементы"), "go-bottom", &ListEditorWindow::ToolButton1Click);
+              &ListEditorWindow::AddSelectedEntry);
+    addButton("ToolButton1", QStringLiteral("добавить все элементы"), "go-bottom", &ListEditorWindow::AddAllEntries);
     toolBar_->addSeparator();
     addButton("ToolButton3", QStringLiteral("очистить список процедур"), "edit-clear-list",
-              &ListEditorWindow::ToolButton3Click);
+              &ListEditorWindow::ClearChain);
     toolBar_->addSeparator();
-    addButton("ToolButton5", QStringLiteral("настройка функций"), "configure", &ListEditorWindow::ToolButton5Click);
+    addButton("ToolButton5", QStringLiteral("настройка функций"), "configure", &ListEditorWindow::OpenFunctionSettings);
 
     chain_ = new ChainList(this);
 
@@ -62,20 +62,18 @@ ListEditorWindow::ListEditorWindow(QWidget* owner)
     layout->addWidget(done, 0, Qt::AlignRight);
 }
 
-void ListEditorWindow::ListBox1DblClick() {
+void ListEditorWindow::AddSelectedEntry() {
     QListWidgetItem* selected = catalogue_->currentItem();
     if (selected && selected->isSelected()) chain_->addItem(selected->text());
 }
 
-void ListEditorWindow::ToolButton2Click() { ListBox1DblClick(); }
-
-void ListEditorWindow::ToolButton1Click() {
+void ListEditorWindow::AddAllEntries() {
     for (int i = 0; i < catalogue_->count(); ++i) chain_->addItem(catalogue_->item(i)->text());
 }
 
-void ListEditorWindow::ToolButton3Click() { chain_->clear(); }
+void ListEditorWindow::ClearChain() { chain_->clear(); }
 
-void ListEditorWindow::ToolButton5Click() {
+void ListEditorWindow::OpenFunctionSettings() {
     if (openFunctionSettings_) openFunctionSettings_();
 }
 

@@ -30,12 +30,14 @@ public:
     // What "настройка функций" opens (the function settings at the page they showed last).
     void SetFunctionSettingsOpener(std::function<void()> open) { openFunctionSettings_ = std::move(open); }
 
-    // The editor's operations, by their control names.
-    void ListBox1DblClick();
-    void ToolButton2Click();
-    void ToolButton1Click();
-    void ToolButton3Click();
-    void ToolButton5Click();
+    // The editor's operations: a double-click on a catalogue entry or "добавить выделенный элемент"
+    // appends the selected entry (nothing when none is); "добавить все элементы" appends the whole
+    // catalogue; "очистить список процедур" empties the chain; "настройка функций" opens the function
+    // settings.
+    void AddSelectedEntry();
+    void AddAllEntries();
+    void ClearChain();
+    void OpenFunctionSettings();
 
 private:
     QListWidget* catalogue_;

@@ -7,22 +7,22 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <memory>
 #include <new>
+#include <stdexcept>
 
-#include "app/command_runner.h"
 #include "app/document/document_files.h"
 #include "app/document/highlighting.h"
 #include "app/editor.h"
-#include "app/main_window.h"
+#include "app/pipeline/command.h"
 #include "app/ui_services.h"
-#include "app/worker_thread.h"
 
 namespace vernalith {
 namespace {
 
 QString ShownName(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
-// Sets the process's current folder back to what it was when the command started, however it ends.
+// Sets the process's current folder back to what it was when the dialog opened, however it ends.
 class CurrentFolderKeeper {
 public:
     CurrentFolderKeeper() : folder_(QDir::currentPath()) {}
@@ -41,81 +41,130 @@ QString DroppedFile(const QMimeData* data) {
     return {};
 }
 
+// A failure whose message is shown in the error box as it is.
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
 }  // namespace
 
 DocumentCommands::DocumentCommands(MainWindow& main)
     : QObject(&main), main_(main), highlighting_(new Highlighting(main)) {
     setObjectName(QStringLiteral("DocumentCommands"));
-    main_.SetHandler("N23Click", [this] { OpenDocument(); });
-    main_.SetHandler("N24Click", [this] { SaveDocument(); });
-    main_.SetHandler("ToolButton37Click", [this] { highlighting_->Toggle(); });
-    const char* const chooseHandlers[] = {"N25Click", "css1Click", "htm1Click", "mysql1Click"};
-    for (int i = 0; i < 4; ++i) {
-        main_.SetHandler(chooseHandlers[i],
-                         [this, i] { highlighting_->Choose(static_cast<Highlighting::Highlighter>(i)); });
-    }
     // Files dragged from a file manager open; dragged text is still inserted by the editor itself.
     main_.setAcceptDrops(true);
     main_.installEventFilter(this);
     main_.editor()->viewport()->installEventFilter(this);
 }
 
-void DocumentCommands::OpenDocument() {
-    const CurrentFolderKeeper folder;
-    const QString path = main_.ui().Files().OpenFileName(&main_);
-    if (!path.isEmpty()) LoadFile(path);
+MainWindow::TextDecision DocumentCommands::TextMayGo(std::function<void()> afterSave) {
+    using Decision = MainWindow::TextDecision;
+    if (!main_.editor()->HasUnsavedChanges()) return Decision::GoOn;
+    switch (main_.ui().AskSaveChanges(&main_)) {
+        case SaveAnswer::Discard:
+            return Decision::GoOn;
+        case SaveAnswer::Cancel:
+            return Decision::Keep;
+        case SaveAnswer::Save:
+            // A cancelled or failed save keeps the text, and what was asked for does not happen.
+            return SaveDocument([afterSave = std::move(afterSave)](bool saved) {
+                if (saved) afterSave();
+            })
+                       ? Decision::Wait
+                       : Decision::Keep;
+    }
+    return Decision::Keep;
 }
 
-bool DocumentCommands::LoadFile(const QString& path) {
-    QString problem;
-    QString notice;
-    bool read = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The file is read, decoded and made into the editor's next document away from the window's
-    // thread, so that the window answers while a large file comes in; the editor is locked meanwhile.
-    main_.runner().RunLocked([&] {
-        PreparedDocument document = main_.editor()->NewDocument();
+void DocumentCommands::OpenDocument() {
+    if (main_.pipeline().Busy()) return;
+    auto chooseAndOpen = [this] {
+        QString path;
+        {
+            const CurrentFolderKeeper folder;
+            path = main_.ui().Files().OpenFileName(&main_);
+        }
+        if (!path.isEmpty()) main_.pipeline().Run(OpenCommand(path));
+    };
+    if (TextMayGo(chooseAndOpen) == MainWindow::TextDecision::GoOn) chooseAndOpen();
+}
+
+void DocumentCommands::OpenFile(const QString& path) {
+    if (main_.pipeline().Busy()) return;
+    auto open = [this, path] { main_.pipeline().Run(OpenCommand(path)); };
+    if (TextMayGo(open) == MainWindow::TextDecision::GoOn) open();
+}
+
+Command DocumentCommands::OpenCommand(const QString& path) {
+    Command command;
+    const QString shownName = ShownName(path);
+    command.prepare = [] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return true;
+    };
+    command.finish = [] { QApplication::restoreOverrideCursor(); };
+    // The file is read, decoded and made into the editor's next document on the worker, in one go.
+    command.buildsDocument = true;
+    command.stoppable = false;
+    command.work = [path, shownName](WorkInput& input) -> Landing {
+        QString problem;
+        QString notice;
         try {
-            RunAwayFromWindow([&] {
-                const std::optional<std::string> text = ReadDocumentFile(path, problem, notice);
-                if (!text) return;
-                document.FillUtf8(*text);
-                read = true;
-            });
+            if (const std::optional<std::string> text = ReadDocumentFile(path, problem, notice)) {
+                input.Document().FillUtf8(*text);
+                return landing::NewHistory{notice};
+            }
         } catch (const std::bad_alloc&) {
             // The text did not fit in memory: the editor keeps what it had.
             problem = OutOfMemoryProblem();
         }
-        if (read) main_.editor()->Adopt(std::move(document));
-    });
-    QApplication::restoreOverrideCursor();
-    if (!read) {
-        main_.ui().ShowError(&main_, QStringLiteral("Cannot open file \"%1\". %2").arg(ShownName(path), problem));
-        return false;
-    }
-    if (!notice.isEmpty()) main_.ui().ShowMessage(&main_, notice);
-    return true;
+        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(shownName, problem));
+    };
+    return command;
 }
 
-void DocumentCommands::SaveDocument() {
-    const CurrentFolderKeeper folder;
-    const QString path = main_.ui().Files().SaveFileName(&main_, encoding_);
-    if (path.isEmpty()) return;
-    QString problem;
-    bool saved = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Converted and written away from the window's thread, the editor locked so its text stays put.
-    main_.runner().RunLocked([&] {
-        const std::string_view text = main_.editor()->Utf8Text();
-        RunAwayFromWindow([&] { saved = WriteDocumentFile(path, text, encoding_, problem); });
+bool DocumentCommands::SaveDocument(std::function<void(bool saved)> then) {
+    // What the dialog chose, for the work on the worker (written before it starts).
+    struct Choice {
+        QString path;
+        QString shownName;
+        SaveEncoding encoding = SaveEncoding::Ansi;
+        bool waitCursor = false;
+    };
+    auto choice = std::make_shared<Choice>();
+    Command command;
+    command.prepare = [this, choice] {
+        {
+            const CurrentFolderKeeper folder;
+            choice->path = main_.ui().Files().SaveFileName(&main_, encoding_);
+        }
+        if (choice->path.isEmpty()) return false;
+        choice->shownName = ShownName(choice->path);
+        choice->encoding = encoding_;
+        choice->waitCursor = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return true;
+    };
+    command.finish = [choice] {
+        if (choice->waitCursor) QApplication::restoreOverrideCursor();
+    };
+    // The editor's own bytes are converted (ANSI) and written on the worker, in one go.
+    command.reads = Reads::WholeText;
+    command.stoppable = false;
+    command.work = [choice, editor = main_.editor()](WorkInput& input) -> Landing {
+        QString problem;
+        if (WriteDocumentFile(choice->path, input.Utf8(), choice->encoding, problem)) {
+            return landing::Window{[editor](std::function<void(bool)> done) {
+                editor->MarkSaved();
+                done(true);
+            }};
+        }
+        if (choice->encoding == SaveEncoding::Ansi) {
+            Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(choice->shownName, problem));
+        }
+        return landing::Message{QStringLiteral("Неудалось создать файл"), /*failed=*/true};
+    };
+    return main_.pipeline().Run(std::move(command), [then = std::move(then)](Outcome outcome) {
+        if (then) then(outcome == Outcome::Done);
     });
-    QApplication::restoreOverrideCursor();
-    if (saved) return;
-    if (encoding_ == SaveEncoding::Ansi) {
-        main_.ui().ShowError(&main_, QStringLiteral("Cannot create file \"%1\". %2").arg(ShownName(path), problem));
-    } else {
-        main_.ui().ShowMessage(&main_, QStringLiteral("Неудалось создать файл"));
-    }
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
@@ -130,8 +179,9 @@ bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
         const QString path = DroppedFile(drop->mimeData());
         if (!path.isEmpty()) {
             drop->acceptProposedAction();
-            // Opening replaces the text: not while a command works on it.
-            if (!main_.runner().Busy()) LoadFile(path);
+            // The question, if any, is asked once the drop is over (the drag's own loop has ended).
+            QMetaObject::invokeMethod(
+                this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
             return true;
         }
     }
@@ -142,7 +192,7 @@ DocumentCommands& AttachDocumentCommands(MainWindow& main) { return *new Documen
 
 void OpenDocumentFile(MainWindow& main, const QString& path) {
     if (auto* commands = main.findChild<DocumentCommands*>(QStringLiteral("DocumentCommands"))) {
-        commands->LoadFile(path);
+        commands->OpenFile(path);
     }
 }
 

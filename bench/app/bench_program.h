@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "app/application.h"
@@ -18,6 +20,7 @@ class QuietUi : public UiServices {
 public:
     void ShowMessage(QWidget*, const QString&) override {}
     void ShowError(QWidget*, const QString&) override {}
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
     void OpenUrl(const QString&) override {}
     FileDialogs& Files() override { return files; }
     DesktopFileDialogs files;
@@ -27,7 +30,7 @@ public:
 template <typename Ui = QuietUi>
 struct ProgramWith {
     ProgramWith() : random(1) { windows = CreateApplicationWindows(ui, random, settings.filePath("settings")); }
-    MainWindow& window() { return *windows->form1; }
+    MainWindow& window() { return *windows->mainWindow; }
 
     QTemporaryDir settings;
     Ui ui;
@@ -35,6 +38,15 @@ struct ProgramWith {
     std::unique_ptr<ApplicationWindows> windows;
 };
 using Program = ProgramWith<>;
+
+// Runs `start` (a click, a key press) and the window's event loop until no command runs: a command's work
+// goes on on a worker, and its result lands later.
+inline void RunToIdle(MainWindow& window, const std::function<void()>& start) {
+    QEventLoop loop;
+    QObject::connect(&window.pipeline(), &CommandPipeline::Idle, &loop, &QEventLoop::quit);
+    start();
+    if (window.pipeline().Busy()) loop.exec();
+}
 
 // The main of a program benchmark: headless unless a platform is chosen, the application configured
 // as at start-up, then every benchmark registered in the executable.

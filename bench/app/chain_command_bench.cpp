@@ -34,7 +34,7 @@ void ChainCommand(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
         gaps.Start();
-        program.window().action("ToolButton36")->trigger();
+        RunToIdle(program.window(), [&] { program.window().action("ToolButton36")->trigger(); });
         longestGapMs = std::max(longestGapMs, gaps.Stop());
     }
     state.counters["longest_gap_ms"] = longestGapMs;

@@ -40,6 +40,7 @@ class DocumentUi : public UiServices {
 public:
     void ShowMessage(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void ShowError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
     void OpenUrl(const QString&) override {}
     FileDialogs& Files() override { return dialogs; }
     FixedDialogs dialogs;
@@ -79,7 +80,7 @@ void Open(benchmark::State& state, SaveEncoding encoding) {
     double longestGapMs = 0;
     for (auto _ : state) {
         gaps.Start();
-        program.commands().LoadFile(path);
+        RunToIdle(program.window(), [&] { program.commands().OpenFile(path); });
         longestGapMs = std::max(longestGapMs, gaps.Stop());
     }
     state.counters["longest_gap_ms"] = longestGapMs;
@@ -103,7 +104,7 @@ void Save(benchmark::State& state, SaveEncoding encoding) {
     double longestGapMs = 0;
     for (auto _ : state) {
         gaps.Start();
-        program.commands().SaveDocument();
+        RunToIdle(program.window(), [&] { program.commands().SaveDocument(); });
         longestGapMs = std::max(longestGapMs, gaps.Stop());
     }
     state.counters["longest_gap_ms"] = longestGapMs;

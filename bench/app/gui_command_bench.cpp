@@ -19,13 +19,13 @@ namespace {
 
 void WholeCommand(benchmark::State& state) {
     Program program;
-    MainWindow& window = *program.windows->form1;
+    MainWindow& window = program.window();
     const std::u16string text = SampleText(static_cast<size_t>(state.range(0)) * kMB);
     for (auto _ : state) {
         state.PauseTiming();
         window.editor()->ReplaceText(text);
         state.ResumeTiming();
-        window.action("ToolButton22")->trigger();
+        RunToIdle(window, [&] { window.action("ToolButton22")->trigger(); });
     }
     SetTextBytes(state, text);
 }

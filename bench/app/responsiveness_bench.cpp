@@ -1,7 +1,7 @@
 // How long the window's thread goes without handling events while a whole-text command runs, from the
-// click to the result in the editor; how soon a press of "остановить" ends a run; the worker's steps
-// around the procedure; and the one step left on the window's thread, the editor taking a document
-// built away from it.
+// click to the result in the editor; how soon a press of "остановить" ends a run; the worker's step after
+// the procedure; and the one step left on the window's thread, the editor taking a document built away
+// from it.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include "app/editor.h"
 #include "app/event_gaps.h"
 #include "app/main_window.h"
+#include "app/pipeline/command_pipeline.h"
 #include "app/progress_panel.h"
 #include "app/ui_services.h"
 #include "core/random.h"
@@ -40,16 +41,17 @@ void CommandGaps(benchmark::State& state, const char* control) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
         gaps.Start();
-        window.action(control)->trigger();
+        RunToIdle(window, [&] { window.action(control)->trigger(); });
         longest = std::max(longest, gaps.Stop());
     }
     state.counters["longest_gap_ms"] = longest;
     SetTextBytes(state, text);
 }
 
-// "остановить" pressed `pressAtMs` into a run of the command (the press is due then and handled at the
-// window's next turn of its event loop): the time from then to the end of the command, the text left
-// as it was. A single command offers the button once it has run half a second.
+// "остановить" pressed as the window shows the run's first progress report (`pressAtMs` < 0), or
+// `pressAtMs` into the run for a command that reports nothing (the press is due then and handled at the
+// window's next turn of its event loop): the time from the press to the end of the command, the text
+// left as it was. A single command offers the button once it has run half a second.
 void StopCommand(benchmark::State& state, const char* control, int pressAtMs) {
     Program program;
     MainWindow& window = program.window();
@@ -62,12 +64,30 @@ void StopCommand(benchmark::State& state, const char* control, int pressAtMs) {
         const std::u16string before = window.editor()->Text();
         QCoreApplication::processEvents();
         QElapsedTimer clock;
-        QTimer::singleShot(std::chrono::milliseconds(pressAtMs), Qt::PreciseTimer, &window,
-                           [&] { window.progressPanel()->stopButton()->click(); });
+        double pressedAtMs = -1;
+        const auto press = [&] {
+            if (pressedAtMs >= 0 || !window.pipeline().Busy()) return;
+            pressedAtMs = clock.nsecsElapsed() / 1e6;
+            window.progressPanel()->stopButton()->click();
+        };
+        QMetaObject::Connection onReport;
+        if (pressAtMs < 0) {
+            onReport = QObject::connect(&window.pipeline(), &CommandPipeline::ProgressShown, &window, press);
+        } else {
+            QTimer::singleShot(std::chrono::milliseconds(pressAtMs), Qt::PreciseTimer, &window, press);
+        }
         clock.start();
-        window.action(control)->trigger();
-        const double stopMs = clock.nsecsElapsed() / 1e6 - pressAtMs;
-        if (window.editor()->Text() != before) state.SkipWithError("the stop did not keep the text");
+        RunToIdle(window, [&] { window.action(control)->trigger(); });
+        const double stopMs = clock.nsecsElapsed() / 1e6 - pressedAtMs;
+        QObject::disconnect(onReport);
+        if (pressedAtMs < 0) {
+            state.SkipWithError("the command ended before the stop was pressed");
+            break;
+        }
+        if (window.editor()->Text() != before) {
+            state.SkipWithError("the stop did not keep the text");
+            break;
+        }
         worstStopMs = std::max(worstStopMs, stopMs);
         state.SetIterationTime(stopMs / 1e3);
     }
@@ -115,7 +135,7 @@ BENCHMARK_CAPTURE(CommandGaps, SortLines, "ToolButton60")
     ->Arg(100)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StopCommand, DefaultChain, "ToolButton36", 300)
+BENCHMARK_CAPTURE(StopCommand, DefaultChain, "ToolButton36", -1)
     ->Arg(16)
     ->Arg(100)
     ->Iterations(3)

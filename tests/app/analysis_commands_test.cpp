@@ -17,17 +17,16 @@
 #include "app/text_info_window.h"
 #include "app/ui_services.h"
 #include "markup/text_info.h"
-#include "support/recording_progress.h"
 
 using namespace vernalith;
 using vernalith::testing::GuiFixture;
 using vernalith::testing::Q;
-using vernalith::testing::RecordingProgress;
 
 namespace {
 
-// Runs `trigger`, which should show `dialog` modally; `inspect` runs while it is open, then `close`
-// closes it (rejecting it by default). Returns whether the dialog was seen open and modal.
+// Runs `trigger`, which should show `dialog` modally (at once, or when its command's result lands);
+// `inspect` runs while it is open, then `close` closes it (rejecting it by default). Returns whether the
+// dialog was seen open and modal, once it has closed again.
 bool WhileModal(QDialog* dialog, const std::function<void()>& trigger, const std::function<void()>& inspect,
                 const std::function<void()>& close = {}) {
     bool seen = false;
@@ -46,7 +45,7 @@ bool WhileModal(QDialog* dialog, const std::function<void()>& trigger, const std
     });
     poll.start();
     trigger();
-    return seen;
+    return QTest::qWaitFor([&] { return seen && !dialog->isVisible(); }, 60000);
 }
 
 QStringList WordLines(TextInfoWindow* window) {
@@ -112,13 +111,13 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(vernalith::testing::U(text));
-        f.windows->form5->edit1()->setText(customTag);
+        f.windows->customTag->edit1()->setText(customTag);
         QAction* button = f.window().action("ToolButton19");
         f.window().statusPanel(2)->setText(QStringLiteral("выполнено 5 %"));
         bool disabledMeanwhile = false;
         f.ui.whileMessageShown = [&] { disabledMeanwhile = !button->isEnabled(); };
 
-        f.window().Trigger("ToolButton19");
+        QVERIFY(f.Run("ToolButton19"));
 
         QCOMPARE(f.ui.messages, QStringList({message}));
         QVERIFY(disabledMeanwhile);
@@ -126,8 +125,9 @@ private slots:
         QCOMPARE(f.window().statusPanel(2)->text(), QString());
         // Read-only: the text and the undo state stay as they were.
         QCOMPARE(Q(f.editor().Text()), text);
-        QVERIFY(!f.window().runner().UndoAvailable());
-        QCOMPARE(f.windows->form5->edit1()->text(), customTag);
+        QVERIFY(!f.editor().CanUndoLastCommand());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
+        QCOMPARE(f.windows->customTag->edit1()->text(), customTag);
     }
 
     void theRealMessageBoxShowsTagsAsText() {
@@ -150,47 +150,47 @@ private slots:
     void customTagWindow() {
         GuiFixture f;
         f.window().show();
-        CustomTagWindow* form5 = f.windows->form5;
+        CustomTagWindow* customTag = f.windows->customTag;
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<h4>"));
         const bool shown = WhileModal(
-            form5, [&] { f.window().Trigger("N10"); },
+            customTag, [&] { f.window().Trigger("N10"); },
             [&] {
-                auto* label = form5->findChild<QLabel*>("Label1");
+                auto* label = customTag->findChild<QLabel*>("Label1");
                 QVERIFY(label);
                 QCOMPARE(label->text(), QStringLiteral("введите тег для подсчета"));
                 QCOMPARE(label->pos(), QPoint(8, 8));
-                QCOMPARE(form5->edit1()->objectName(), QStringLiteral("Edit1"));
-                QCOMPARE(form5->edit1()->pos(), QPoint(8, 27));
-                QCOMPARE(form5->edit1()->width(), 121);
-                QCOMPARE(form5->edit1()->text(), QStringLiteral("<h4>"));
-                QCOMPARE(form5->button1()->text(), QStringLiteral("готово"));
-                QCOMPARE(form5->button1()->geometry(), QRect(144, 25, 75, 25));
-                QCOMPARE(form5->size(), QSize(233, 67));
-                form5->edit1()->selectAll();
-                QTest::keyClicks(form5->edit1(), "<P>");
+                QCOMPARE(customTag->edit1()->objectName(), QStringLiteral("Edit1"));
+                QCOMPARE(customTag->edit1()->pos(), QPoint(8, 27));
+                QCOMPARE(customTag->edit1()->width(), 121);
+                QCOMPARE(customTag->edit1()->text(), QStringLiteral("<h4>"));
+                QCOMPARE(customTag->button1()->text(), QStringLiteral("готово"));
+                QCOMPARE(customTag->button1()->geometry(), QRect(144, 25, 75, 25));
+                QCOMPARE(customTag->size(), QSize(233, 67));
+                customTag->edit1()->selectAll();
+                QTest::keyClicks(customTag->edit1(), "<P>");
             },
-            [&] { QTest::mouseClick(form5->button1(), Qt::LeftButton); });
+            [&] { QTest::mouseClick(customTag->button1(), Qt::LeftButton); });
         QVERIFY(shown);
-        QVERIFY(!form5->isVisible());
+        QVERIFY(!customTag->isVisible());
         // The field holds the tag the count reads when it starts; closing the window counted nothing.
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<P>"));
         f.editor().ReplaceText(u"<p>a</p><P>");
-        f.window().Trigger("ToolButton19");
+        QVERIFY(f.Run("ToolButton19"));
         QCOMPARE(f.ui.messages.last(), QStringLiteral("<h1> - 0\n\r<h2> - 0\n\r<h3> - 0\n\r<p> - 2\n\r"));
 
         // Closed any other way, the window keeps what the field holds.
         QVERIFY(WhileModal(
-            form5, [&] { f.window().Trigger("N10"); },
+            customTag, [&] { f.window().Trigger("N10"); },
             [&] {
-                form5->edit1()->setText(QStringLiteral("<b>"));
-                QTest::keyClick(form5, Qt::Key_Escape);
+                customTag->edit1()->setText(QStringLiteral("<b>"));
+                QTest::keyClick(customTag, Qt::Key_Escape);
             },
             [] {}));
         QCOMPARE(Q(f.window().settings().Value(Setting::CustomCountTag)), QStringLiteral("<b>"));
         // Loading settings puts the value into the field.
         QVERIFY(f.window().settings().Assign(Setting::CustomCountTag, u"<h5>"));
-        QCOMPARE(form5->edit1()->text(), QStringLiteral("<h5>"));
+        QCOMPARE(customTag->edit1()->text(), QStringLiteral("<h5>"));
     }
 
     void textInformation_data() {
@@ -232,74 +232,75 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(vernalith::testing::U(text));
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         const bool shown = WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
-                QCOMPARE(form4->label1()->text(), total);
-                QCOMPARE(form4->label2()->text(), withoutSpaces);
-                QCOMPARE(WordLines(form4), words);
-                QCOMPARE(form4->wordBox()->textCursor().position(), 0);
+                QCOMPARE(textInfo->label1()->text(), total);
+                QCOMPARE(textInfo->label2()->text(), withoutSpaces);
+                QCOMPARE(WordLines(textInfo), words);
+                QCOMPARE(textInfo->wordBox()->textCursor().position(), 0);
                 QCOMPARE(f.window().statusPanel(2)->text(), QString());
             });
         QVERIFY(shown);
         QVERIFY(f.ui.messages.isEmpty());
-        QVERIFY(!f.window().runner().UndoAvailable());
+        QVERIFY(!f.editor().CanUndoLastCommand());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
         QCOMPARE(Q(f.editor().Text()), text);
     }
 
     void textInformationWindowLayout() {
         GuiFixture f;
-        TextInfoWindow* form4 = f.windows->form4;
-        QCOMPARE(form4->label1()->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(form4->label1()->pos(), QPoint(8, 8));
-        QCOMPARE(form4->label2()->objectName(), QStringLiteral("Label2"));
-        QCOMPARE(form4->label2()->pos(), QPoint(8, 27));
-        QCOMPARE(form4->wordBox()->objectName(), QStringLiteral("RichEdit1"));
-        QCOMPARE(form4->wordBox()->geometry(), QRect(219, 8, 201, 121));
-        QCOMPARE(form4->wordBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        TextInfoWindow* textInfo = f.windows->textInfo;
+        QCOMPARE(textInfo->label1()->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(textInfo->label1()->pos(), QPoint(8, 8));
+        QCOMPARE(textInfo->label2()->objectName(), QStringLiteral("Label2"));
+        QCOMPARE(textInfo->label2()->pos(), QPoint(8, 27));
+        QCOMPARE(textInfo->wordBox()->objectName(), QStringLiteral("RichEdit1"));
+        QCOMPARE(textInfo->wordBox()->geometry(), QRect(219, 8, 201, 121));
+        QCOMPARE(textInfo->wordBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void emptyTextShowsTheMessageAndClearsOnlyTheWordList() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         f.editor().ReplaceText(u"слово слово");
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
-        QCOMPARE(WordLines(form4), QStringList({"слово - 2"}));
+            textInfo, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
+        QCOMPARE(WordLines(textInfo), QStringList({"слово - 2"}));
 
         f.editor().ReplaceText(u"");
         bool windowShown = false;
-        f.ui.whileMessageShown = [&] { windowShown = form4->isVisible(); };
-        f.window().Trigger("ToolButton17");
+        f.ui.whileMessageShown = [&] { windowShown = textInfo->isVisible(); };
+        QVERIFY(f.Run("ToolButton17"));
         QCOMPARE(f.ui.messages, QStringList({"Поле для ввода текста пустое, пожалуйста вставьте текст."}));
         QVERIFY(!windowShown);
-        QVERIFY(!form4->isVisible());
-        QCOMPARE(WordLines(form4), QStringList());
+        QVERIFY(!textInfo->isVisible());
+        QCOMPARE(WordLines(textInfo), QStringList());
         // The labels keep the last run's counts.
-        QCOMPARE(form4->label1()->text(), QStringLiteral("всего символов 11"));
-        QCOMPARE(form4->label2()->text(), QStringLiteral("символов без пробелов 10"));
+        QCOMPARE(textInfo->label1()->text(), QStringLiteral("всего символов 11"));
+        QCOMPARE(textInfo->label2()->text(), QStringLiteral("символов без пробелов 10"));
     }
 
     void aClickDuringARunOfTextInformationIsIgnored() {
         GuiFixture f;
         f.window().show();
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         f.editor().ReplaceText(u"первый");
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
                 // Still inside the first run: a second request must neither refill nor reshow the window.
                 f.editor().ReplaceText(u"второй");
                 f.window().Trigger("ToolButton17");
-                QCOMPARE(WordLines(form4), QStringList({"первый - 1"}));
+                QCOMPARE(WordLines(textInfo), QStringList({"первый - 1"}));
             }));
         QVERIFY(f.ui.messages.isEmpty());
         // Once it is over, the next click runs again.
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
-        QCOMPARE(WordLines(form4), QStringList({"второй - 1"}));
+            textInfo, [&] { f.window().Trigger("ToolButton17"); }, [] {}));
+        QCOMPARE(WordLines(textInfo), QStringList({"второй - 1"}));
     }
 
     void aLongWordListIsCompleteAndStartsAtItsTop() {
@@ -317,23 +318,27 @@ private slots:
         f.editor().ReplaceText(vernalith::testing::U(words.join(' ') + " b"));
         QStringList expected = {"b - 2"};
         for (int i = 1; i < distinct; ++i) expected << words[i] + " - 1";
-        TextInfoWindow* form4 = f.windows->form4;
+        TextInfoWindow* textInfo = f.windows->textInfo;
         QVERIFY(WhileModal(
-            form4, [&] { f.window().Trigger("ToolButton17"); },
+            textInfo, [&] { f.window().Trigger("ToolButton17"); },
             [&] {
-                QCOMPARE(WordLines(form4), expected);
-                QCOMPARE(form4->wordBox()->textCursor().position(), 0);
-                QCOMPARE(form4->wordBox()->verticalScrollBar()->value(), 0);
+                QCOMPARE(WordLines(textInfo), expected);
+                QCOMPARE(textInfo->wordBox()->textCursor().position(), 0);
+                QCOMPARE(textInfo->wordBox()->verticalScrollBar()->value(), 0);
             }));
 
-        // Filling lets events through once per full chunk.
+        // Filling adds one piece at a time, each in a turn of the event loop of its own.
         TextInformation information;
         information.text = u"w";
         information.words.resize(distinct, WordCount{0, 1});
-        RecordingProgress progress;
-        form4->ShowInformation(information, progress);
-        QCOMPARE(progress.calls, std::vector<std::string>({"pump", "pump"}));
-        QCOMPARE(WordLines(form4).size(), distinct);
+        TextInfoWindow::Contents contents = TextInfoWindow::Prepare(information);
+        QCOMPARE(contents.chunks.size(), size_t{3});
+        bool shown = false;
+        textInfo->ShowInformation(std::move(contents), [&] { shown = true; });
+        QCOMPARE(WordLines(textInfo).size(), qsizetype{TextInfoWindow::kLinesPerChunk});
+        QVERIFY(!shown);
+        QTRY_VERIFY(shown);
+        QCOMPARE(WordLines(textInfo).size(), distinct);
     }
 };
 

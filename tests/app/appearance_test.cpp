@@ -172,8 +172,8 @@ private slots:
 
     void everyCaptionAndLabelOfTheWindowsShowsLiterally() {
         GuiFixture f;
-        QWidget* const windows[] = {&f.window(),      f.windows->form3, f.windows->form4,
-                                    f.windows->form5, f.windows->form6, f.windows->form7};
+        QWidget* const windows[] = {&f.window(),          f.windows->tagHotkeys,       f.windows->textInfo,
+                                    f.windows->customTag, f.windows->functionSettings, f.windows->listEditor};
         int texts = 0;
         for (QWidget* window : windows) {
             for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -228,7 +228,7 @@ private slots:
 
     void functionSettingsShowEveryTabInFull() {
         GuiFixture f;
-        FunctionSettingsWindow* w = f.windows->form6;
+        FunctionSettingsWindow* w = f.windows->functionSettings;
         QVERIFY(w->width() >= 336);
         QCOMPARE(w->height(), 304);
         w->show();

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/automatic/chain_command.h"
 #include "app/automatic/chain_list.h"
@@ -22,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/settings/function_settings_window.h"
 #include "app/support/gui_fixture.h"
+#include "app/text_commands.h"
 #include "automatic/chain.h"
 #include "automatic/procedure_table.h"
 #include "core/line_list.h"
@@ -33,7 +36,7 @@ using vernalith::testing::U;
 
 namespace {
 
-ListEditorWindow& ListEditor(GuiFixture& f) { return *f.windows->form7; }
+ListEditorWindow& ListEditor(GuiFixture& f) { return *f.windows->listEditor; }
 
 QStringList Entries(GuiFixture& f) {
     QStringList out;
@@ -122,7 +125,7 @@ private slots:
         w.catalogueList()->clearSelection();
         w.catalogueList()->setCurrentRow(-1);
         w.findChild<QAction*>("ToolButton2")->trigger();
-        w.ListBox1DblClick();
+        w.AddSelectedEntry();
         QVERIFY(Entries(f).isEmpty());
         w.catalogueList()->setCurrentRow(3);
         w.findChild<QAction*>("ToolButton2")->trigger();
@@ -171,22 +174,22 @@ private slots:
             const QPoint drop = c.target >= 0 ? chain->visualItemRect(chain->item(c.target)).center()
                                               : QPoint(5, chain->viewport()->height() - 2);
             QVERIFY(c.target >= 0 || !chain->itemAt(drop));
-            chain->ListBox2DragDrop(drop);
+            chain->DropSelectedAt(drop);
             QCOMPARE(Entries(f), c.expected);
         }
         // With nothing selected a drop changes nothing; drags from elsewhere are refused.
         SetChain(f, {"1", "2", "3"});
         chain->setCurrentRow(-1);
-        chain->ListBox2DragDrop(chain->visualItemRect(chain->item(0)).center());
+        chain->DropSelectedAt(chain->visualItemRect(chain->item(0)).center());
         QCOMPARE(Entries(f), QStringList({"1", "2", "3"}));
-        QVERIFY(chain->ListBox2DragOver(chain));
-        QVERIFY(!chain->ListBox2DragOver(w.catalogueList()));
-        QVERIFY(!chain->ListBox2DragOver(nullptr));
+        QVERIFY(chain->AcceptsDragFrom(chain));
+        QVERIFY(!chain->AcceptsDragFrom(w.catalogueList()));
+        QVERIFY(!chain->AcceptsDragFrom(nullptr));
     }
 
     void settingsButtonOpensTheFunctionSettingsAtTheLastPage() {
         GuiFixture f;
-        FunctionSettingsWindow& settings = *f.windows->form6;
+        FunctionSettingsWindow& settings = *f.windows->functionSettings;
         settings.pages()->setCurrentIndex(FunctionSettingsWindow::FootnotesPage);
         int shownPage = -1;
         QTimer::singleShot(0, &settings, [&] {
@@ -227,7 +230,7 @@ private slots:
         ProcedureContext context{f.window().settings(), silent, sameRandom};
         const std::u16string expected = automatic(text, FixedChain(DefaultProcedureChain()), context);
         QVERIFY(expected != text);
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QVERIFY(f.editor().Text() == expected);
         QVERIFY(f.window().action("ToolButton36")->isEnabled());
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
@@ -240,16 +243,16 @@ private slots:
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(u"текст");
-        f.window().action("ToolButton22")->trigger();  // a snapshot, and undo enabled
+        QVERIFY(f.Run("ToolButton22"));  // a step, and undo enabled
         f.editor().ReplaceText(u"другой текст");
         ListEditor(f).findChild<QAction*>("ToolButton3")->trigger();
         bool panelShown = true;
         f.ui.whileMessageShown = [&] { panelShown = f.window().progressPanel()->isVisible(); };
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QCOMPARE(f.ui.messages, QStringList({Q(kEmptyChainMessage)}));
         QVERIFY(!panelShown);
         QCOMPARE(f.editor().Text(), std::u16string(u"другой текст"));
-        QCOMPARE(f.window().runner().UndoSnapshot(), std::u16string(u"текст"));
+        QCOMPARE(f.editor().UndoSnapshot(), std::u16string(u"текст"));
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         QVERIFY(f.window().action("ToolButton36")->isEnabled());
     }
@@ -259,10 +262,10 @@ private slots:
         f.window().show();
         f.editor().ReplaceText(u"A  b\r\n");
         SetChain(f, {"Удаление лишних пробелов", "удаление лишних пробелов ", "нечто"});
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QCOMPARE(f.editor().Text(), std::u16string(u"A  b\r\n"));
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
-        QCOMPARE(f.window().runner().UndoSnapshot(), std::u16string(u"A  b\r\n"));
+        QCOMPARE(f.editor().UndoSnapshot(), std::u16string(u"A  b\r\n"));
         QCOMPARE(f.window().progressPanel()->gauge2()->value(), 67);
         QVERIFY(f.ui.messages.isEmpty());
     }
@@ -275,14 +278,15 @@ private slots:
         f.window().settings().Assign(Setting::ArticleMaxChars, u"много");
         SetChain(f,
                  {"удаление лишних пробелов", "авторазбивка статей (простановка тегов заголовка)", "опустить регистр"});
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QCOMPARE(f.editor().Text(), text);
         QCOMPARE(f.ui.errors, QStringList({"''много'' is not a valid integer value."}));
         QVERIFY(!f.window().progressPanel()->isVisible());
         QVERIFY(f.window().action("ToolButton36")->isEnabled());
         QVERIFY(f.window().dropDownMenu("ToolButton36")->isEnabled());
-        QVERIFY(f.window().action("ToolButton50")->isEnabled());
-        QCOMPARE(f.window().runner().UndoSnapshot(), text);
+        // Nothing changed: no step, and the undo button as it was before the command.
+        QVERIFY(!f.window().action("ToolButton50")->isEnabled());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
     }
 
     void whileTheChainRunsTheEditorAndTextCommandsAreLocked() {
@@ -296,7 +300,7 @@ private slots:
         OnShow panelShown(f.window().progressPanel(), [&] {
             if (checked) return;
             checked = true;
-            QVERIFY(f.window().runner().Busy());
+            QVERIFY(f.window().pipeline().Busy());
             QVERIFY(f.window().progressPanel()->stopButton()->isVisible());
             QVERIFY(f.window().progressPanel()->gauge1()->isHidden());
             QVERIFY(!f.window().action("ToolButton36")->isEnabled());
@@ -304,7 +308,7 @@ private slots:
             QVERIFY(!f.window().action("ToolButton22")->isEnabled());
             QVERIFY(f.editor().isReadOnly());
         });
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QVERIFY(checked);
         QVERIFY(!f.window().progressPanel()->stopButton()->isVisible());
         QVERIFY(!f.editor().isReadOnly());
@@ -328,14 +332,15 @@ private slots:
                 QTest::mouseClick(stop, Qt::LeftButton);
             }
         });
-        f.window().action("ToolButton36")->trigger();
+        QVERIFY(f.Run("ToolButton36"));
         QVERIFY(pressed);
         QVERIFY(f.editor().Text() == before);
         QVERIFY(f.ui.errors.isEmpty());
         QVERIFY(f.window().action("ToolButton36")->isEnabled());
         QVERIFY(f.window().action("ToolButton22")->isEnabled());
-        QVERIFY(f.window().action("ToolButton50")->isEnabled());
-        QVERIFY(f.window().runner().UndoSnapshot() == before);
+        // Nothing changed: no step, and the undo button as it was before the command.
+        QVERIFY(!f.window().action("ToolButton50")->isEnabled());
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
         QVERIFY(!f.window().progressPanel()->isVisible());
         QVERIFY(!f.editor().isReadOnly());
         QCOMPARE(f.window().progressPanel()->caption()->text(), QStringLiteral("статус"));
@@ -351,22 +356,28 @@ private slots:
         bool shownEarly = false, shownLate = false, gaugesHidden = false;
         QElapsedTimer clock;
         clock.start();
-        f.window().runner().WholeTextCommand(
-            f.window().action("ToolButton22"),
-            [&](const std::u16string&, ProcedureContext& context) -> std::u16string {
-                ProgressPanel& panel = *f.window().progressPanel();
+        // The procedure works until it is stopped; the window's thread watches for the stop button.
+        ProgressPanel& panel = *f.window().progressPanel();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            if (clock.elapsed() < 400 && panel.stopButton()->isVisible()) shownEarly = true;
+            if (!shownLate && panel.stopButton()->isVisible()) {
+                shownLate = true;
+                gaugesHidden = panel.gauge1()->isHidden() && panel.gauge2()->isHidden();
+                QTest::keyClick(f.editor().viewport(), Qt::Key_Escape);
+            }
+        });
+        watch.start(5);
+        f.window().pipeline().Run(
+            ProcedureCommand([&clock](const std::u16string&, ProcedureContext& context) -> std::u16string {
                 while (clock.elapsed() < 5000) {
                     context.progress.PumpEvents();
-                    if (clock.elapsed() < 400 && panel.stopButton()->isVisible()) shownEarly = true;
-                    if (!shownLate && panel.stopButton()->isVisible()) {
-                        shownLate = true;
-                        gaugesHidden = panel.gauge1()->isHidden() && panel.gauge2()->isHidden();
-                        QTest::keyClick(f.editor().viewport(), Qt::Key_Escape);
-                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 return u"lost";
-            },
-            false);
+            }));
+        QVERIFY(f.WaitIdle());
+        watch.stop();
         QVERIFY(!shownEarly);
         QVERIFY(shownLate);
         QVERIFY(gaugesHidden);

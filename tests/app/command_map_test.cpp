@@ -1,5 +1,5 @@
-// The command map walked as a table: every control resolves to something the window runs, and every
-// whole-text control runs its procedure through the command wrapper.
+// The command map walked as a table: every row carries what its command needs, and every whole-text
+// control runs its procedure through the command pipeline.
 #include "app/command_map.h"
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include "app/support/gui_fixture.h"
 #include "automatic/procedure_runners.h"
 #include "core/editor_text.h"
+#include "settings/settings_table.h"
 #include "support/recording_progress.h"
 
 using namespace vernalith;
@@ -62,26 +63,21 @@ class CommandMapTest : public QObject {
 private slots:
     void initTestCase() { ConfigureApplication(*qApp); }
 
-    void everyControlResolvesOrIsMarkedNotBuiltYet() {
+    // Every row carries what its command needs; a hot key wraps in the tag pair of its own key.
+    void everyRowCarriesWhatItsCommandNeeds() {
         GuiFixture f;
-        QStringList notBuilt;
         for (const CommandSpec& command : CommandMap()) {
             const QString control = QString::fromLatin1(command.control.data(), command.control.size());
-            QAction* action = f.window().action(command.control);
-            QVERIFY2(action, qPrintable(control));
-            if (command.notBuiltYet) {
-                notBuilt << control;
-                QVERIFY2(!action->isEnabled(), qPrintable(control));
-                continue;
+            QVERIFY2(f.window().action(command.control), qPrintable(control));
+            QCOMPARE(command.procedure.has_value(), command.id == CommandId::RunProcedure);
+            QCOMPARE(command.togglesBar.has_value(), command.id == CommandId::ToggleToolBar);
+            if (command.togglesBar) QVERIFY2(f.window().toolBar(ToolBarName(*command.togglesBar)), qPrintable(control));
+            QCOMPARE(command.tagPair >= 0, command.id == CommandId::WrapInTags);
+            if (command.tagPair >= 0) {
+                QVERIFY(static_cast<size_t>(command.tagPair) < HotkeyTagPairs().size());
+                QCOMPARE(HotkeyTagPairs()[static_cast<size_t>(command.tagPair)].key, command.shortcut);
             }
-            const bool resolves = command.procedure.has_value() || !command.togglesToolBar.empty() ||
-                                  f.window().HasHandler(command.handler);
-            QVERIFY2(resolves, qPrintable(control + " runs nothing"));
-            QVERIFY2(!command.procedure || command.kind == Kind::WholeText || command.kind == Kind::WholeTextPumpFirst,
-                     qPrintable(control));
         }
-        // Every control's feature is built.
-        QCOMPARE(notBuilt, QStringList());
     }
 
     void everyWholeTextControlRunsItsProcedureThroughTheWrapper() {
@@ -105,6 +101,7 @@ private slots:
 
             f.editor().ReplaceText(s.input);
             f.window().action(command.control)->trigger();
+            QVERIFY(f.WaitIdle());
             QCOMPARE(f.editor().Text(), s.expected);
             QVERIFY2(f.window().action("ToolButton50")->isEnabled(), qPrintable(control));
             QVERIFY2(f.window().action(command.control)->isEnabled(), qPrintable(control));

@@ -1,13 +1,18 @@
-// The processing protocol through the real main window: the command wrapper, one-level undo, the
-// progress display, the failure path and the guard against commands overlapping.
+// The processing protocol through the real main window: a whole-text command through the command
+// pipeline, F4 and the undo button, the progress display, the failure path and the guard against commands
+// overlapping.
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/editor.h"
 #include "app/main_window.h"
 #include "app/support/gui_fixture.h"
+#include "app/text_commands.h"
 #include "core/procedure_error.h"
 
 using namespace vernalith;
@@ -16,6 +21,17 @@ using vernalith::testing::GuiFixture;
 namespace {
 
 QString Percent(MainWindow& w) { return w.statusPanel(2)->text(); }
+
+// A procedure that goes on (letting a stop through) until `release` is set, then appends "!".
+WholeTextProcedure HeldUntil(const std::atomic<bool>& release) {
+    return [&release](const std::u16string& text, ProcedureContext& context) {
+        while (!release) {
+            context.progress.PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return text + u"!";
+    };
+}
 
 }  // namespace
 
@@ -30,6 +46,7 @@ private slots:
         f.window().show();
         f.editor().ReplaceText(u"   Это  текст ,  в котором  много пробелов .");
         f.window().action("ToolButton22")->trigger();
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"Это текст, в котором много пробелов."));
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         QVERIFY(f.window().action("ToolButton22")->isEnabled());
@@ -45,6 +62,7 @@ private slots:
         f.window().show();
         f.editor().ReplaceText(u"a\r\n\r\n  \r\nb");
         f.window().action("ToolButton33")->trigger();
+        QVERIFY(f.WaitIdle());
         // The result ends with a break, so the editor shows an empty last line.
         QCOMPARE(f.editor().Text(), std::u16string(u"a\r\nb\r\n"));
         QCOMPARE(f.editor().LineCount(), size_t{3});
@@ -56,7 +74,8 @@ private slots:
         const std::u16string original(u"a\r\nb\0c", 6);  // no final break, a U+0000 inside
         f.editor().ReplaceText(original);
         f.window().action("ToolButton33")->trigger();
-        QCOMPARE(f.window().runner().UndoSnapshot(), original);
+        QVERIFY(f.WaitIdle());
+        QCOMPARE(f.editor().UndoSnapshot(), original);
         QTest::keyClick(&f.window(), Qt::Key_F4);
         QCOMPARE(f.editor().Text(), original);
         QVERIFY(!f.window().action("ToolButton50")->isEnabled());
@@ -71,12 +90,14 @@ private slots:
         QVERIFY(f.ShowActive());
         // A command on an empty editor stores an empty snapshot; undo leaves the editor empty.
         f.window().action("ToolButton22")->trigger();
+        QVERIFY(f.WaitIdle());
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         f.window().action("ToolButton50")->trigger();
         QCOMPARE(f.editor().Text(), std::u16string());
         // Typing after a command disables undo; F4 then changes nothing.
         f.editor().ReplaceText(u"x  y");
         f.window().action("ToolButton22")->trigger();
+        QVERIFY(f.WaitIdle());
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         f.editor().setFocus();
         QTest::keyClick(&f.editor(), Qt::Key_End);
@@ -87,8 +108,9 @@ private slots:
         QCOMPARE(f.window().statusPanel(1)->text(), QStringLiteral(" всего символов: 4"));
         QTest::keyClick(&f.window(), Qt::Key_F4);
         QCOMPARE(f.editor().Text(), std::u16string(u"x yz"));
-        // Replacing the whole text (as opening a file does) leaves undo enabled.
+        // Replacing the whole text where the history stands leaves undo enabled.
         f.window().action("ToolButton22")->trigger();
+        QVERIFY(f.WaitIdle());
         f.editor().ReplaceText(u"opened file");
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         QTest::keyClick(&f.window(), Qt::Key_F4);
@@ -100,61 +122,66 @@ private slots:
         QVERIFY(f.ShowActive());
         f.editor().ReplaceText(u"a  b");
         f.window().action("ToolButton22")->trigger();
+        QVERIFY(f.WaitIdle());
         f.window().toolBar("ToolBar4")->setFocus();
         QTest::keyClick(&f.window(), Qt::Key_F4);
         QCOMPARE(f.editor().Text(), std::u16string(u"a  b"));
     }
 
+    // A failure changes nothing: the text, the history and the undo button stay as they were before the
+    // command (here: F4 still gives back the text from before the command that ran before it).
     void aFailingProcedureLeavesTheTextAndShowsItsMessage() {
         GuiFixture f;
         f.window().show();
-        f.editor().ReplaceText(u"text\r\nkept");
-        QAction* button = f.window().action("ToolButton35");
-        f.window().runner().WholeTextCommand(
-            button,
-            [](const std::u16string&, ProcedureContext& context) -> std::u16string {
+        f.editor().ReplaceText(u"text  before");
+        QVERIFY(f.Run("ToolButton22"));
+        QCOMPARE(f.editor().Text(), std::u16string(u"text before"));
+        const size_t steps = f.editor().HistorySize();
+        f.window().pipeline().Run(
+            ProcedureCommand([](const std::u16string&, ProcedureContext& context) -> std::u16string {
                 context.progress.SetStatusCaption(u"разбивка на статьи");
                 throw ProcedureError(u"''abc'' is not a valid integer value.");
-            },
-            false);
+            }));
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.ui.errors, QStringList({"''abc'' is not a valid integer value."}));
-        QCOMPARE(f.editor().Text(), std::u16string(u"text\r\nkept"));
+        QCOMPARE(f.editor().Text(), std::u16string(u"text before"));
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
-        QVERIFY(button->isEnabled());
-        QVERIFY(!f.window().runner().Busy());
+        QVERIFY(f.window().action("ToolButton35")->isEnabled());
         QVERIFY(!f.editor().isReadOnly());
         QCOMPARE(f.window().progressPanel()->caption()->text(), QStringLiteral("разбивка на статьи"));
-        QCOMPARE(f.window().runner().UndoSnapshot(), std::u16string(u"text\r\nkept"));
+        QCOMPARE(f.editor().HistorySize(), steps);
+        QCOMPARE(f.editor().UndoSnapshot(), std::u16string(u"text  before"));
+        QTest::keyClick(&f.window(), Qt::Key_F4);
+        QCOMPARE(f.editor().Text(), std::u16string(u"text  before"));
     }
 
     void whileAProcedureRunsNothingElseTouchesTheText() {
         GuiFixture f;
         QVERIFY(f.ShowActive());
         f.editor().ReplaceText(u"a  b");
-        QAction* own = f.window().action("ToolButton22");
-        bool checked = false;
-        f.window().runner().WholeTextCommand(
-            own,
-            [&](const std::u16string& text, ProcedureContext&) -> std::u16string {
-                [&] {
-                    QVERIFY(!own->isEnabled());
-                    QVERIFY(f.editor().isReadOnly());
-                    QVERIFY(!f.window().action("ToolButton33")->isEnabled());
-                    QVERIFY(!f.window().action("ToolButton50")->isEnabled());
-                    QVERIFY(!f.window().action("Action6")->isEnabled());
-                    QVERIFY(f.window().action("ToolButton15")->isEnabled());  // tool-bar toggles stay usable
-                    // A nested attempt to run another text command does nothing.
-                    f.window().Trigger("ToolButton33");
-                    QTest::keyClick(&f.window(), Qt::Key_F4);
-                    QCOMPARE(f.editor().Text(), std::u16string(u"a  b"));
-                    checked = true;
-                }();
-                return text + u"!";
-            },
-            false);
-        QVERIFY(checked);
+        std::atomic<bool> release = false;
+        QVERIFY(f.window().pipeline().Run(ProcedureCommand(HeldUntil(release))));
+        // The procedure works on the worker meanwhile; the window's thread looks at everything.
+        QVERIFY(f.window().pipeline().Busy());
+        QVERIFY(!f.window().action("ToolButton22")->isEnabled());
+        QVERIFY(f.editor().isReadOnly());
+        QVERIFY(!f.window().action("ToolButton33")->isEnabled());
+        QVERIFY(!f.window().action("ToolButton50")->isEnabled());
+        QVERIFY(!f.window().action("Action6")->isEnabled());
+        QVERIFY(!f.window().action("UndoStep")->isEnabled());
+        QVERIFY(f.window().action("ToolButton15")->isEnabled());  // tool-bar toggles stay usable
+        // Another text command, F4, Ctrl+Z and typing do nothing; nor does a second run.
+        f.window().Trigger("ToolButton33");
+        QTest::keyClick(&f.window(), Qt::Key_F4);
+        QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+        f.editor().setFocus();
+        QTest::keyClicks(&f.editor(), "x");
+        QVERIFY(!f.window().pipeline().Run(ProcedureCommand(HeldUntil(release))));
+        QCOMPARE(f.editor().Text(), std::u16string(u"a  b"));
+        release = true;
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"a  b!"));
-        QVERIFY(own->isEnabled());
+        QVERIFY(f.window().action("ToolButton22")->isEnabled());
         QVERIFY(f.window().action("ToolButton33")->isEnabled());
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         QVERIFY(!f.editor().isReadOnly());
@@ -182,34 +209,29 @@ private slots:
 
         // A stop request ends the run at its next pump; the editor keeps its text.
         f.editor().ReplaceText(u"keep me");
-        f.window().runner().WholeTextCommand(
-            f.window().action("ToolButton22"),
-            [](const std::u16string&, ProcedureContext& context) -> std::u16string {
-                static_cast<WindowProgress&>(context.progress).RequestStop();
-                context.progress.PumpEvents();
-                return u"lost";
-            },
-            false);
+        const std::atomic<bool> never = false;
+        f.window().pipeline().Run(ProcedureCommand(HeldUntil(never)));
+        f.window().pipeline().Stop();
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"keep me"));
         QVERIFY(f.ui.errors.isEmpty());
         QVERIFY(f.window().action("ToolButton22")->isEnabled());
     }
 
-    void pumpFirstLetsEventsThroughBeforeReading() {
+    // Events queued before a command are handled while its procedure works, before its result lands.
+    void eventsAreHandledWhileTheProcedureWorks() {
         GuiFixture f;
         f.window().show();
         f.editor().ReplaceText(u"before");
-        bool delivered = false;
+        std::atomic<bool> delivered = false;
         QMetaObject::invokeMethod(
             &f.window(), [&] { delivered = true; }, Qt::QueuedConnection);
-        f.window().runner().WholeTextCommand(
-            f.window().action("ToolButton57"),
-            [&](const std::u16string& text, ProcedureContext&) {
-                [&] { QVERIFY(delivered); }();
-                return text;
-            },
-            true);
-        QVERIFY(delivered);
+        bool deliveredBeforeResult = false;
+        QObject::connect(&f.editor(), &Editor::HistoryChanged, &f.window(), [&] { deliveredBeforeResult = delivered; });
+        f.window().pipeline().Run(ProcedureCommand(HeldUntil(delivered)));
+        QVERIFY(f.WaitIdle());
+        QVERIFY(deliveredBeforeResult);
+        QCOMPARE(f.editor().Text(), std::u16string(u"before!"));
     }
 };
 

@@ -65,6 +65,7 @@ private:
         WriteAll(path, bytes);
         f.ui.files.nextFile = path;
         f.window().Trigger("N23");
+        [&] { QVERIFY(f.WaitIdle()); }();
         return f.editor().Text();
     }
 
@@ -74,6 +75,7 @@ private:
         f.ui.files.nextFile = path;
         f.ui.files.selectEncoding = encoding;
         f.window().Trigger("N24");
+        [&] { QVERIFY(f.WaitIdle()); }();
         return ReadAll(path);
     }
 
@@ -188,11 +190,11 @@ private slots:
         f.editor().ReplaceText(u"kept");
         const QString missing = f.folder.filePath("missing.txt");
         f.ui.files.nextFile = missing;
-        f.window().Trigger("N23");
+        QVERIFY(f.Run("N23"));
         QDir(f.folder.path()).mkdir("folder");
         const QString folder = f.folder.filePath("folder");
         f.ui.files.nextFile = folder;
-        f.window().Trigger("N23");
+        QVERIFY(f.Run("N23"));
         QCOMPARE(f.ui.errors, QStringList({QString("Cannot open file \"%1\". No such file or directory").arg(missing),
                                            QString("Cannot open file \"%1\". Is a directory").arg(folder)}));
         QCOMPARE(f.editor().Text(), std::u16string(u"kept"));
@@ -209,14 +211,14 @@ private slots:
         f.ui.errors.clear();
         f.ui.files.nextFile = unwritable + "/out.txt";
         f.ui.files.selectEncoding = SaveEncoding::Ansi;
-        f.window().Trigger("N24");
+        QVERIFY(f.Run("N24"));
         QCOMPARE(f.ui.errors.size(), 1);
         QVERIFY2(f.ui.errors[0].startsWith(QString("Cannot create file \"%1/out.txt\". ").arg(unwritable)),
                  qPrintable(f.ui.errors[0]));
         if (geteuid() != 0) QVERIFY(f.ui.errors[0].endsWith(problem));
         f.ui.files.nextFile = unwritable + "/out.txt";
         f.ui.files.selectEncoding = SaveEncoding::Utf8;
-        f.window().Trigger("N24");
+        QVERIFY(f.Run("N24"));
         QCOMPARE(f.ui.messages, QStringList({"Неудалось создать файл"}));
         QCOMPARE(f.ui.errors.size(), 1);
         QVERIFY(!QFile::exists(unwritable + "/out.txt"));
@@ -256,11 +258,11 @@ private slots:
             f.ui.messages.clear();
             f.ui.files.nextFile = path;
             f.ui.files.selectEncoding = SaveEncoding::Ansi;
-            f.window().Trigger("N24");
+            QVERIFY(f.Run("N24"));
             QCOMPARE(f.ui.errors, QStringList{QString("Cannot create file \"%1\". Not a regular file").arg(path)});
             f.ui.files.nextFile = path;
             f.ui.files.selectEncoding = SaveEncoding::Utf8;
-            f.window().Trigger("N24");
+            QVERIFY(f.Run("N24"));
             QCOMPARE(f.ui.messages, QStringList{"Неудалось создать файл"});
         }
         struct stat info {};
@@ -270,7 +272,7 @@ private slots:
         // Opening one is refused the same way, without waiting for a writer.
         f.ui.errors.clear();
         f.ui.files.nextFile = fifo;
-        f.window().Trigger("N23");
+        QVERIFY(f.Run("N23"));
         QCOMPARE(f.ui.errors, QStringList{QString("Cannot open file \"%1\". Not a regular file").arg(fifo)});
         QCOMPARE(f.editor().Text(), std::u16string(u"text"));
     }
@@ -285,7 +287,7 @@ private slots:
         }
         f.editor().ReplaceText(u"kept");
         f.ui.files.nextFile = path;
-        f.window().Trigger("N23");
+        QVERIFY(f.Run("N23"));
         QCOMPARE(f.ui.errors, QStringList({QString("Cannot open file \"%1\". File too large").arg(path)}));
         QCOMPARE(f.editor().Text(), std::u16string(u"kept"));
     }
@@ -299,11 +301,11 @@ private slots:
         QCOMPARE(f.window().statusPanel(0)->text(), QString(" всего строк: 1"));
         QCOMPARE(f.window().statusPanel(1)->text(), QString(" всего символов: 1"));
         // Neither clearing, nor a load, nor a command changes them.
-        f.window().Trigger("N31");
+        QVERIFY(f.Run("N31"));
         QCOMPARE(f.editor().Text(), std::u16string());
         QVERIFY(!f.editor().isUndoAvailable());  // the editor's own typing history is gone too
         Open(f, "a\r\nbb\r\nccc");
-        f.window().Trigger("ToolButton22");
+        QVERIFY(f.Run("ToolButton22"));
         QCOMPARE(f.window().statusPanel(0)->text(), QString(" всего строк: 1"));
         QCOMPARE(f.window().statusPanel(1)->text(), QString(" всего символов: 1"));
         QTest::keyClick(&f.editor(), Qt::Key_End);
@@ -322,7 +324,7 @@ private slots:
         QCOMPARE(f.window().statusPanel(0)->text(), QString(" всего строк: 4"));
         f.editor().Clear();
         access->editableTextInterface()->insertText(0, QString::fromUtf8("пере-\rнос"));
-        f.window().Trigger("ToolButton27");  // "удаление лишних переносов"
+        QVERIFY(f.Run("ToolButton27"));  // "удаление лишних переносов"
         QCOMPARE(f.editor().Text(), std::u16string(u"перенос"));
     }
 
@@ -387,17 +389,19 @@ private slots:
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
             ++ticks;
-            lockedMeanwhile = lockedMeanwhile && f.editor().isReadOnly() && f.window().runner().Busy() &&
+            lockedMeanwhile = lockedMeanwhile && f.editor().isReadOnly() && f.window().pipeline().Busy() &&
                               !f.window().action("ToolButton22")->isEnabled();
         });
+        QObject::connect(&f.window().pipeline(), &CommandPipeline::Idle, &ticker, &QTimer::stop);
         ticker.start(0);
         f.ui.files.nextFile = f.folder.filePath("large.htm");
-        f.window().Trigger("N23");
+        QVERIFY(f.Run("N23"));
         const int ticksWhileOpening = ticks;
         QVERIFY(ticksWhileOpening > 0);
         f.ui.files.nextFile = f.folder.filePath("saved.htm");
         f.ui.files.selectEncoding = SaveEncoding::Utf8;
-        f.window().Trigger("N24");
+        ticker.start(0);
+        QVERIFY(f.Run("N24"));
         ticker.stop();
         QVERIFY(ticks > ticksWhileOpening);
         QVERIFY(lockedMeanwhile);
@@ -423,13 +427,17 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
+        QTRY_VERIFY(f.window().pipeline().Busy());
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"<p>привет</p>\r\n"));
 
         OpenDocumentFile(f.window(), f.folder.filePath("nothing.txt"));
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.ui.errors.size(), 1);
         QVERIFY(f.ui.errors[0].startsWith("Cannot open file"));
         WriteAll(path, "named");
         OpenDocumentFile(f.window(), path);
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"named"));
     }
 };

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(editor.LineCount(), size_t{0});
     }
 
-    void typingRaisesTheNotificationAndBusyBlocksIt() {
+    void typingRaisesTheNotificationAndALockBlocksIt() {
         Editor editor;
         editor.show();
         editor.setFocus();
@@ -112,15 +112,25 @@ private slots:
         QTest::keyClicks(&editor, "ab");
         QCOMPARE(editor.Text(), std::u16string(u"ab"));
         QVERIFY(changed.count() >= 2);
-        editor.SetBusy(true);
-        QTest::keyClicks(&editor, "c");
-        QCOMPARE(editor.Text(), std::u16string(u"ab"));
-        editor.ReplaceText(u"still replaceable");  // the command's own result goes in while busy
-        QCOMPARE(editor.Text(), std::u16string(u"still replaceable"));
-        editor.SetBusy(false);
+        {
+            // While a command has the editor locked, neither typing nor the program changes its text, and
+            // a lease reads exactly the text the control holds.
+            EditorLock lock(editor);
+            QVERIFY(editor.Locked());
+            QTest::keyClicks(&editor, "c");
+            QCOMPARE(editor.Text(), std::u16string(u"ab"));
+            editor.SetSelectionStart(1);
+            editor.SetSelectionLength(1);
+            const TextLease whole = lock.WholeText();
+            const TextLease selected = lock.Selection();
+            QCOMPARE(whole.Utf8(), std::string_view("ab"));
+            QCOMPARE(selected.Utf8(), std::string_view("b"));
+            QCOMPARE(selected.Offset(), size_t{1});
+        }
+        QVERIFY(!editor.Locked());
         QTest::keyClick(&editor, Qt::Key_End);
         QTest::keyClicks(&editor, "!");
-        QCOMPARE(editor.Text(), std::u16string(u"still replaceable!"));
+        QCOMPARE(editor.Text(), std::u16string(u"ab!"));
     }
 
     void everyWayInGivesCrLfBreaks() {
@@ -172,7 +182,8 @@ private slots:
             editor.setFocus();
             QSignalSpy changed(&editor, &Editor::Changed);
             way.put(editor);
-            QVERIFY2(editor.Text() == expected, way.name);
+            // Lone breaks are repaired right after the edit that brought them.
+            QTRY_VERIFY2(editor.Text() == expected, way.name);
             QVERIFY2(editor.LineCount() == 4, way.name);
             QVERIFY2(editor.TextLength() == 14, way.name);
             QVERIFY2(changed.count() >= 1, way.name);

@@ -220,11 +220,11 @@ private slots:
             const char* caption;
             QSize size;
         } windows[] = {
-            {f.windows->form3, "TForm3", " Настройка", {316, 177}},
-            {f.windows->form4, "TForm4", " Информация о тексте", {431, 142}},
-            {f.windows->form5, "TForm5", " Подсчет своего тега", {233, 67}},
-            {f.windows->form6, "TForm6", " Настройка функций", {336, 304}},
-            {f.windows->form7, "TForm7", " Автоматическая обработка текста", {428, 359}},
+            {f.windows->tagHotkeys, "TForm3", " Настройка", {316, 177}},
+            {f.windows->textInfo, "TForm4", " Информация о тексте", {431, 142}},
+            {f.windows->customTag, "TForm5", " Подсчет своего тега", {233, 67}},
+            {f.windows->functionSettings, "TForm6", " Настройка функций", {336, 304}},
+            {f.windows->listEditor, "TForm7", " Автоматическая обработка текста", {428, 359}},
         };
         QObject* previous = nullptr;
         for (const auto& w : windows) {
@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(w.window->windowTitle(), QString::fromUtf8(w.caption));
             // The least client size; the function settings are wider, so that all their tabs show.
             QVERIFY(w.window->width() >= w.size.width());
-            if (w.window != f.windows->form6) QCOMPARE(w.window->width(), w.size.width());
+            if (w.window != f.windows->functionSettings) QCOMPARE(w.window->width(), w.size.width());
             QCOMPARE(w.window->height(), w.size.height());
             QVERIFY(w.window->isModal());
             QVERIFY(w.window->windowFlags() & Qt::Tool);

@@ -141,16 +141,18 @@ private slots:
         } else {
             QTest::keyClick(&f.editor(), Qt::Key_F9);
         }
+        QVERIFY(f.WaitIdle());
 
         const MarkedText expected = Parse(after);
         QCOMPARE(Q(f.editor().Text()), Q(expected.text));
         QCOMPARE(f.editor().SelectionStart(), expected.start);
         QCOMPARE(f.editor().SelectionLength(), size_t{0});
         QVERIFY(f.editor().HasInputFocus());
-        // The snapshot was taken, then the command's own edit disabled undo again.
-        QCOMPARE(Q(f.window().runner().UndoSnapshot()), Q(start.text));
-        QVERIFY(!f.window().runner().UndoAvailable());
+        // The command's own edit leaves F4 nothing to give back; Ctrl+Z takes the heading back in one step.
+        QVERIFY(!f.editor().CanUndoLastCommand());
         QVERIFY(!f.window().action("ToolButton50")->isEnabled());
+        QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Q(f.editor().Text()), Q(start.text));
     }
 
     void afterAHeadingF4ChangesNothingButTheEditorUndoesItInOneStep() {
@@ -159,6 +161,7 @@ private slots:
         f.window().action("H21")->trigger();
         Prepare(f, Parse("Глава 1. [введение]\r\nтекст"));
         QTest::keyClick(&f.editor(), Qt::Key_F9);
+        QVERIFY(f.WaitIdle());
         const std::u16string headed = u"<h2>Введение</h2>\r\nГлава 1. \r\nтекст";
         QCOMPARE(Q(f.editor().Text()), Q(headed));
         QTest::keyClick(&f.window(), Qt::Key_F4);
@@ -239,6 +242,7 @@ private slots:
         QTRY_VERIFY(f.editor().HasInputFocus());
 
         ClickButtonFace(button);
+        QVERIFY(f.WaitIdle());
         QVERIFY(f.editor().HasInputFocus());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("<h3>Кот</h3>\r\n"));
     }
@@ -270,12 +274,13 @@ private slots:
         QVERIFY(f.ShowActive());
         Prepare(f, Parse(before));
         QTest::keyClick(&f.editor(), static_cast<Qt::Key>(key));
+        QVERIFY(f.WaitIdle());
         const MarkedText expected = Parse(after);
         QCOMPARE(Q(f.editor().Text()), Q(expected.text));
         QCOMPARE(f.editor().SelectionStart(), expected.start);
         QCOMPARE(f.editor().SelectionLength(), size_t{0});
-        // No snapshot; the edit disables undo.
-        QVERIFY(f.window().runner().UndoSnapshot().empty());
+        // No step of its own: an edit of the shown text, which leaves F4 nothing to give back.
+        QCOMPARE(f.editor().HistorySize(), size_t{1});
         QVERIFY(!f.window().action("ToolButton50")->isEnabled());
     }
 
@@ -288,6 +293,7 @@ private slots:
         f.window().settings().Bind(Setting::HotkeyTagCloseF8, [&] { return close; }, {});
         Prepare(f, Parse("[a] b"));
         QTest::keyClick(&f.editor(), Qt::Key_F8);
+        QVERIFY(f.WaitIdle());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("<i>a</i> b"));
 
         open = u"<em>";
@@ -295,6 +301,7 @@ private slots:
         f.editor().SetSelectionStart(9);
         f.editor().SetSelectionLength(1);
         QTest::keyClick(&f.editor(), Qt::Key_F8);
+        QVERIFY(f.WaitIdle());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("<i>a</i> <em>b"));
         QCOMPARE(f.editor().SelectionStart(), size_t{14});
 
@@ -303,6 +310,7 @@ private slots:
         open = u"<p>";
         f.editor().SetSelectionStart(0);
         QTest::keyClick(&f.editor(), Qt::Key_F8);
+        QVERIFY(f.WaitIdle());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("<p>\r\n</p><i>a</i> <em>b"));
         QCOMPARE(f.editor().SelectionStart(), size_t{3});
     }
@@ -319,20 +327,24 @@ private slots:
             tabs->tabBar()->setFocus();
             QTRY_VERIFY(!f.editor().HasInputFocus());
             QTest::keyClick(&f.window(), key);
+            QVERIFY(f.WaitIdle());
             QCOMPARE(Q(f.editor().Text()), QStringLiteral("a b c"));
-            QVERIFY(f.window().runner().UndoSnapshot().empty());
-            QVERIFY(!f.window().runner().UndoAvailable());
+            QCOMPARE(f.editor().HistorySize(), size_t{1});
+            QVERIFY(!f.editor().isUndoAvailable());
+            QVERIFY(!f.editor().CanUndoLastCommand());
         }
         // The headings button does nothing either, whether clicked or triggered by its name.
         ClickButtonFace(f.window().toolButton("ToolButton46"));
         f.window().Trigger("ToolButton46");
+        QVERIFY(f.WaitIdle());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("a b c"));
-        QVERIFY(!f.window().runner().UndoAvailable());
-        QVERIFY(f.window().runner().UndoSnapshot().empty());
+        QVERIFY(!f.editor().CanUndoLastCommand());
+        QVERIFY(!f.editor().isUndoAvailable());
 
         // With the focus back in the editor the same keys work.
         f.editor().setFocus();
         QTest::keyClick(&f.window(), Qt::Key_F8);
+        QVERIFY(f.WaitIdle());
         QCOMPARE(Q(f.editor().Text()), QStringLiteral("a <b>b</b> c"));
     }
 };

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(Get(f.SettingsFolder(), "options1.txt"), QByteArray("Memo1\r\n"));
         auto again = CreateApplicationWindows(f.ui, f.random, f.SettingsFolder());
         f.ui.errors.clear();
-        again->form1->show();
+        again->mainWindow->show();
         QCOMPARE(f.ui.errors, QStringList());
     }
 
@@ -154,7 +154,7 @@ private slots:
         MainWindow& w = f.window();
         // A field typed into, a menu mark, a tool bar, a heading level and a list with a character
         // the code page lacks.
-        auto* prefix = f.windows->form6->findChild<QLineEdit*>("LinePrefix");
+        auto* prefix = f.windows->functionSettings->findChild<QLineEdit*>("LinePrefix");
         QTest::keyClicks(prefix, "- ");
         w.action("N33")->trigger();
         w.action("ToolButton21")->trigger();
@@ -166,10 +166,10 @@ private slots:
                  (std::vector<int32_t>{0, 1, 0, 1, 5, 1, 0}));
 
         auto again = CreateApplicationWindows(f.ui, f.random, f.SettingsFolder());
-        MainWindow& w2 = *again->form1;
+        MainWindow& w2 = *again->mainWindow;
         w2.show();
         QCOMPARE(f.ui.errors, QStringList());
-        QCOMPARE(again->form6->findChild<QLineEdit*>("LinePrefix")->text(), QStringLiteral("- "));
+        QCOMPARE(again->functionSettings->findChild<QLineEdit*>("LinePrefix")->text(), QStringLiteral("- "));
         QVERIFY(w2.IsMarked("N33"));
         QVERIFY(w2.toolBar("ToolBar7")->isVisibleTo(&w2));
         QCOMPARE(w2.ImageIndex("ToolButton21"), 12);
@@ -202,9 +202,9 @@ private slots:
         // Once a setting of such a file is changed during the run, that file is written.
         QVERIFY(QFile::remove(QDir(folder).filePath("options1.txt")));
         auto again = CreateApplicationWindows(f.ui, f.random, folder);
-        again->form1->show();
-        again->form1->settings().Assign(Setting::LineSuffix, u"?");
-        QVERIFY(again->form1->close());
+        again->mainWindow->show();
+        again->mainWindow->settings().Assign(Setting::LineSuffix, u"?");
+        QVERIFY(again->mainWindow->close());
         QCOMPARE(DecodeTextRecords(Get(folder, "options2.ini").toStdString())[16], u"?");
         for (const char* name : {"options2.txt", "options3.txt", "options.ini"}) {
             QVERIFY2(Get(folder, name) == before[name], name);

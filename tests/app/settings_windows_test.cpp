@@ -26,9 +26,9 @@
 
 using namespace vernalith;
 using vernalith::testing::GuiFixture;
-using vernalith::testing::TypeInto;
 using vernalith::testing::Q;
 using vernalith::testing::RenderedText;
+using vernalith::testing::TypeInto;
 using vernalith::testing::U;
 
 namespace {
@@ -100,7 +100,6 @@ bool Centred(const Seen& seen) { return qAbs(seen.centreOffset.x()) <= 2 && qAbs
 
 void ClickDone(QDialog* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton); }
 
-
 }  // namespace
 
 class SettingsWindowsTest : public QObject {
@@ -111,7 +110,7 @@ private slots:
 
     void functionSettingsPagesHoldTheirFieldsWithDefaults() {
         GuiFixture f;
-        FunctionSettingsWindow* w = f.windows->form6;
+        FunctionSettingsWindow* w = f.windows->functionSettings;
         QVERIFY(w->width() >= 336);  // wider where the five tabs need it
         QCOMPARE(w->height(), 304);
         const struct {
@@ -161,7 +160,7 @@ private slots:
 
     void tagHotkeyWindowRowsWithDefaults() {
         GuiFixture f;
-        TagHotkeyWindow* w = f.windows->form3;
+        TagHotkeyWindow* w = f.windows->tagHotkeys;
         QCOMPARE(w->size(), QSize(316, 177));
         w->show();
         QApplication::processEvents();
@@ -185,7 +184,7 @@ private slots:
     void everyOpenerShowsItsWindowModallyAtItsPage() {
         GuiFixture f;
         f.window().show();
-        FunctionSettingsWindow* w = f.windows->form6;
+        FunctionSettingsWindow* w = f.windows->functionSettings;
         const struct {
             const char* control;
             int page;
@@ -201,17 +200,17 @@ private slots:
         }
         // The tag button opens the tag window.
         const Seen seen = RunModal(
-            f, f.windows->form3, [&] { f.window().action("ToolButton16")->trigger(); },
-            [&] { ClickDone(f.windows->form3); });
+            f, f.windows->tagHotkeys, [&] { f.window().action("ToolButton16")->trigger(); },
+            [&] { ClickDone(f.windows->tagHotkeys); });
         QVERIFY(seen.opened && seen.modal);
         QVERIFY(Centred(seen));
-        QVERIFY(!f.windows->form3->isVisible());
+        QVERIFY(!f.windows->tagHotkeys->isVisible());
     }
 
     void listEditorOpenerShowsThePageShownLast() {
         GuiFixture f;
         f.window().show();
-        FunctionSettingsWindow* w = f.windows->form6;
+        FunctionSettingsWindow* w = f.windows->functionSettings;
         auto closeBox = [w] { w->close(); };
         auto fromListEditor = [w] { w->OpenAtLastPage(); };
         // Before any other opener: "Авторазбивка статей".
@@ -236,7 +235,7 @@ private slots:
 
     void tagHintIsBuiltAtShowAndOnEveryClose() {
         GuiFixture f;
-        TagHotkeyWindow* w = f.windows->form3;
+        TagHotkeyWindow* w = f.windows->tagHotkeys;
         // Before the show step the button keeps its design hint.
         QCOMPARE(HintOfTagButton(f), kDesignHint);
         const QString fixed =
@@ -299,26 +298,26 @@ private slots:
             const char* field;
             bool multiLine;
         } fields[] = {
-            {Setting::ReplaceList, f.windows->form6, "ReplaceList", true},
-            {Setting::ReplaceSeparator, f.windows->form6, "ReplaceSeparator", false},
-            {Setting::RemoveList, f.windows->form6, "RemoveList", true},
-            {Setting::HeadingOpenTag, f.windows->form6, "HeadingOpenTag", false},
-            {Setting::HeadingCloseTag, f.windows->form6, "HeadingCloseTag", false},
-            {Setting::HeadingLength, f.windows->form6, "HeadingLength", false},
-            {Setting::ArticleMinChars, f.windows->form6, "ArticleMinChars", false},
-            {Setting::ArticleMaxChars, f.windows->form6, "ArticleMaxChars", false},
-            {Setting::LinePrefix, f.windows->form6, "LinePrefix", false},
-            {Setting::LineSuffix, f.windows->form6, "LineSuffix", false},
-            {Setting::FootnoteStart, f.windows->form6, "FootnoteStart", false},
-            {Setting::FootnoteEnd, f.windows->form6, "FootnoteEnd", false},
-            {Setting::HotkeyTagOpenF5, f.windows->form3, "Edit1", false},
-            {Setting::HotkeyTagOpenF6, f.windows->form3, "Edit2", false},
-            {Setting::HotkeyTagOpenF7, f.windows->form3, "Edit3", false},
-            {Setting::HotkeyTagOpenF8, f.windows->form3, "Edit4", false},
-            {Setting::HotkeyTagCloseF5, f.windows->form3, "Edit5", false},
-            {Setting::HotkeyTagCloseF6, f.windows->form3, "Edit6", false},
-            {Setting::HotkeyTagCloseF7, f.windows->form3, "Edit7", false},
-            {Setting::HotkeyTagCloseF8, f.windows->form3, "Edit8", false},
+            {Setting::ReplaceList, f.windows->functionSettings, "ReplaceList", true},
+            {Setting::ReplaceSeparator, f.windows->functionSettings, "ReplaceSeparator", false},
+            {Setting::RemoveList, f.windows->functionSettings, "RemoveList", true},
+            {Setting::HeadingOpenTag, f.windows->functionSettings, "HeadingOpenTag", false},
+            {Setting::HeadingCloseTag, f.windows->functionSettings, "HeadingCloseTag", false},
+            {Setting::HeadingLength, f.windows->functionSettings, "HeadingLength", false},
+            {Setting::ArticleMinChars, f.windows->functionSettings, "ArticleMinChars", false},
+            {Setting::ArticleMaxChars, f.windows->functionSettings, "ArticleMaxChars", false},
+            {Setting::LinePrefix, f.windows->functionSettings, "LinePrefix", false},
+            {Setting::LineSuffix, f.windows->functionSettings, "LineSuffix", false},
+            {Setting::FootnoteStart, f.windows->functionSettings, "FootnoteStart", false},
+            {Setting::FootnoteEnd, f.windows->functionSettings, "FootnoteEnd", false},
+            {Setting::HotkeyTagOpenF5, f.windows->tagHotkeys, "Edit1", false},
+            {Setting::HotkeyTagOpenF6, f.windows->tagHotkeys, "Edit2", false},
+            {Setting::HotkeyTagOpenF7, f.windows->tagHotkeys, "Edit3", false},
+            {Setting::HotkeyTagOpenF8, f.windows->tagHotkeys, "Edit4", false},
+            {Setting::HotkeyTagCloseF5, f.windows->tagHotkeys, "Edit5", false},
+            {Setting::HotkeyTagCloseF6, f.windows->tagHotkeys, "Edit6", false},
+            {Setting::HotkeyTagCloseF7, f.windows->tagHotkeys, "Edit7", false},
+            {Setting::HotkeyTagCloseF8, f.windows->tagHotkeys, "Edit8", false},
         };
         auto fieldText = [](QWidget* field) {
             if (auto* memo = qobject_cast<MemoField*>(field)) return memo->Text();
@@ -337,8 +336,8 @@ private slots:
         // other setting: each field gets a text of its own. (Showing the main window loads the settings
         // files first.)
         f.window().show();
-        f.windows->form3->show();
-        f.windows->form6->show();
+        f.windows->tagHotkeys->show();
+        f.windows->functionSettings->show();
         for (size_t i = 0; i < std::size(fields); ++i) {
             const QString typed =
                 fields[i].multiLine ? QStringLiteral("поле %1\nстрока\n").arg(i) : QStringLiteral("поле %1 ё").arg(i);
@@ -351,8 +350,8 @@ private slots:
             QVERIFY2(Q(settings.Value(fields[i].setting)).startsWith(QStringLiteral("поле %1").arg(i)),
                      fields[i].field);
         }
-        f.windows->form3->close();
-        f.windows->form6->close();
+        f.windows->tagHotkeys->close();
+        f.windows->functionSettings->close();
 
         // Putting a value in (as loading the settings does) shows it in the field.
         for (const auto& x : fields) {
@@ -363,10 +362,11 @@ private slots:
         }
         // Showing the windows resets nothing.
         RunModal(
-            f, f.windows->form6, [&] { f.window().action("N37")->trigger(); }, [&] { ClickDone(f.windows->form6); });
+            f, f.windows->functionSettings, [&] { f.window().action("N37")->trigger(); },
+            [&] { ClickDone(f.windows->functionSettings); });
         RunModal(
-            f, f.windows->form3, [&] { f.window().action("ToolButton16")->trigger(); },
-            [&] { f.windows->form3->close(); });
+            f, f.windows->tagHotkeys, [&] { f.window().action("ToolButton16")->trigger(); },
+            [&] { f.windows->tagHotkeys->close(); });
         for (const auto& x : fields) {
             QCOMPARE(settings.Value(x.setting), u"<" + SettingDefault(x.setting) + u">");
         }
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, read);
         QFETCH(int, shownLines);
         GuiFixture f;
-        auto* memo = f.windows->form6->findChild<MemoField*>("RemoveList");
+        auto* memo = f.windows->functionSettings->findChild<MemoField*>("RemoveList");
         QVERIFY(f.window().settings().Assign(Setting::RemoveList, U(assigned)));
         QCOMPARE(Q(f.window().settings().Value(Setting::RemoveList)), read);
         QCOMPARE(memo->blockCount(), shownLines);
@@ -405,8 +405,8 @@ private slots:
 
     void multiLineFieldTyping() {
         GuiFixture f;
-        f.windows->form6->show();
-        auto* memo = f.windows->form6->findChild<MemoField*>("ReplaceList");
+        f.windows->functionSettings->show();
+        auto* memo = f.windows->functionSettings->findChild<MemoField*>("ReplaceList");
         TypeInto(memo, QStringLiteral("а,б"));
         QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);  // a new line, as Enter
         QTest::keyClicks(memo, "c,d");

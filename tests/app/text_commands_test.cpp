@@ -21,6 +21,7 @@ private slots:
         f.window().show();
         f.editor().ReplaceText(u"один\r\n\r\n<p>два</p>\r\nтри");
         f.window().action("ToolButton18")->trigger();
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"<p>один</p>\r\n\r\n<p>два</p>\r\n<p>три</p>\r\n"));
         QVERIFY(f.window().action("ToolButton50")->isEnabled());
         QVERIFY(f.window().action("ToolButton18")->isEnabled());
@@ -36,15 +37,18 @@ private slots:
         f.editor().SetSelectionStart(2);
         f.editor().SetSelectionLength(3);
         f.window().action("ToolButton18")->trigger();
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"x <p>abc</p>\r\n y"));
-        // The snapshot was taken, but the edit through the selection disabled undo again.
-        QCOMPARE(f.window().runner().UndoSnapshot(), std::u16string(u"x abc y"));
+        // The edit through the selection leaves F4 nothing to give back; Ctrl+Z takes it back in one step.
         QVERIFY(!f.window().action("ToolButton50")->isEnabled());
+        QVERIFY(f.editor().UndoStep());
+        QCOMPARE(f.editor().Text(), std::u16string(u"x abc y"));
         // A selection that already ends with a break keeps just one.
         f.editor().ReplaceText(u"a\r\nb\r\nc");
         f.editor().SetSelectionStart(0);
         f.editor().SetSelectionLength(6);
         f.window().action("ToolButton18")->trigger();
+        QVERIFY(f.WaitIdle());
         QCOMPARE(f.editor().Text(), std::u16string(u"<p>a</p>\r\n<p>b</p>\r\nc"));
     }
 
@@ -68,10 +72,12 @@ private slots:
                 c.setting, [value] { return value; }, nullptr);
             f.editor().ReplaceText(u"text that stays\r\nas it was");
             f.window().action("ToolButton35")->trigger();
+            QVERIFY(f.WaitIdle());
             QCOMPARE(f.ui.errors.size(), 1);
             QVERIFY2(f.ui.errors[0].contains(c.message), qPrintable(f.ui.errors[0]));
             QCOMPARE(f.editor().Text(), std::u16string(u"text that stays\r\nas it was"));
-            QVERIFY(f.window().action("ToolButton50")->isEnabled());
+            // Nothing changed: the undo button is as it was before the command.
+            QVERIFY(!f.window().action("ToolButton50")->isEnabled());
             QVERIFY(f.window().action("ToolButton35")->isEnabled());
             QCOMPARE(f.window().progressPanel()->caption()->text(), QStringLiteral("разбивка на статьи"));
         }

@@ -28,9 +28,19 @@ struct GuiFixture {
         QDir::setCurrent(previous);
     }
 
-    MainWindow& window() { return *windows->form1; }
+    MainWindow& window() { return *windows->mainWindow; }
     QString SettingsFolder() const { return folder.filePath(QStringLiteral("settings")); }
-    Editor& editor() { return *windows->form1->editor(); }
+    Editor& editor() { return *windows->mainWindow->editor(); }
+
+    // Waits until no command runs: a command's work goes on on a worker, and its result lands later.
+    [[nodiscard]] bool WaitIdle(int timeoutMs = 60000) {
+        return QTest::qWaitFor([this] { return !window().pipeline().Busy(); }, timeoutMs);
+    }
+    // Triggers a control (as a click or its key does) and waits for the command to end.
+    [[nodiscard]] bool Run(std::string_view control) {
+        window().Trigger(control);
+        return WaitIdle();
+    }
 
     // Shows the window and gives it the keyboard, so hot keys reach it.
     bool ShowActive() {

@@ -1,4 +1,4 @@
-#include "app/threaded_progress.h"
+#include "app/pipeline/threaded_progress.h"
 
 namespace vernalith {
 
@@ -30,12 +30,13 @@ void ThreadedProgress::Push(Report report) {
     }
 }
 
-void ThreadedProgress::Drain() {
+bool ThreadedProgress::Drain() {
     std::vector<Report> reports;
     {
         std::lock_guard lock(mutex_);
         reports.swap(queue_);
     }
+    if (reports.empty()) return false;
     for (const Report& report : reports) {
         switch (report.kind) {
             case Kind::Caption:
@@ -64,6 +65,7 @@ void ThreadedProgress::Drain() {
                 break;
         }
     }
+    return true;
 }
 
 }  // namespace vernalith

@@ -30,8 +30,8 @@ public:
     // Throws RunCancelled once a stop was requested.
     void PumpEvents() override;
 
-    // Shows every report queued so far (on the window's thread).
-    void Drain();
+    // Shows every report queued so far (on the window's thread); false when there was none.
+    bool Drain();
 
 private:
     enum class Kind { Caption, Percent, PercentSpaced, Clear, Gauge1, Gauge2, ShowPanel, HidePanel };
