@@ -1,0 +1,249 @@
+// The typographer's no-break spaces.
+
+#include "text/typography_rules.h"
+
+namespace vernalith::typography {
+namespace {
+
+constexpr size_t npos = Cursor::npos;
+
+// The abbreviations bound to the word or number after them; all but the last two end in a full stop.
+constexpr std::u16string_view kAbbreviations[] = {u"г", u"ул", u"д",   u"кв",  u"стр",
+                                                  u"рис", u"см", u"т", u"тыс", u"млн", u"млрд"};
+constexpr std::u16string_view kParticles[] = {u"ли", u"ль", u"же", u"ж", u"бы", u"б"};
+// Units and counting words bound to the number before them.
+constexpr std::u16string_view kUnits[] = {
+    u"мм",  u"см",  u"дм",   u"м",   u"км",  u"га",  u"г",   u"кг",  u"мг",   u"т",   u"ц",   u"л",   u"мл",
+    u"с",   u"мс",  u"мин",  u"ч",   u"сек", u"сут", u"мес", u"руб", u"коп",  u"р",   u"тыс", u"млн", u"млрд",
+    u"трлн", u"шт", u"экз",  u"стр", u"гг",  u"кв",  u"кВт", u"Вт",  u"МВт",  u"кВ",  u"В",   u"А",   u"мА",
+    u"Гц",  u"кГц", u"МГц",  u"ГГц", u"Кб",  u"Мб",  u"Гб",  u"Тб",  u"КБ",   u"МБ",  u"ГБ",  u"ТБ",  u"байт",
+    u"бит", u"чел", u"долл", u"евро", u"kg", u"mg",  u"km",  u"cm",  u"mm",   u"ml",  u"px",  u"KB",  u"MB",
+    u"GB",  u"TB",  u"Kb",   u"Mb",  u"Gb",  u"Hz",  u"kHz", u"MHz", u"GHz",  u"kW",  u"mAh",
+};
+constexpr size_t kLongestWord = 4;
+
+constexpr char16_t LowerCyrillic(char16_t c) {
+    return c >= u'А' && c <= u'Я' ? static_cast<char16_t>(c + 0x20) : c == u'Ё' ? u'ё' : c;
+}
+
+template <size_t N>
+bool OneOf(std::u16string_view word, const std::u16string_view (&list)[N]) {
+    for (std::u16string_view item : list) {
+        if (item == word) return true;
+    }
+    return false;
+}
+
+// A word of letters read from `from` on (at most `limit` letters; longer gives an empty word), and
+// what follows it.
+struct WordAhead {
+    std::u16string text;
+    char16_t after = kEdge;
+    size_t last = npos;
+};
+
+WordAhead ReadWord(const Cursor& t, size_t from, size_t limit) {
+    WordAhead word;
+    for (size_t k = from; k != npos; k = t.After(k)) {
+        if (!IsLetter(t[k])) {
+            word.after = t[k];
+            return word;
+        }
+        if (word.text.size() == limit) return {};
+        word.text.push_back(t[k]);
+        word.last = k;
+        if (t.flags(k) & kNbspAfter) {
+            word.after = kNbsp;
+            return word;
+        }
+    }
+    return word;
+}
+
+// The letters ending at `last` (at most `limit`; longer gives an empty word), with the index of the
+// first and the character before it.
+struct WordBehind {
+    std::u16string text;
+    size_t first = npos;
+    char16_t before = kEdge;
+};
+
+WordBehind ReadWordBehind(const Cursor& t, size_t last, size_t limit) {
+    WordBehind word;
+    size_t k = last;
+    while (k != npos && IsLetter(t[k])) {
+        if (word.text.size() == limit) return {};
+        word.text.insert(word.text.begin(), t[k]);
+        word.first = k;
+        k = t.Before(k);
+        if (k != npos && (t.flags(k) & kNbspAfter)) break;
+    }
+    if (word.first != npos) word.before = t.CharBefore(word.first);
+    return word;
+}
+
+// The letters ending at `last` make up `word`, with no letter before it.
+bool IsWordBehind(const Cursor& t, size_t last, std::u16string_view word) {
+    size_t k = last;
+    for (size_t n = word.size(); n-- > 0;) {
+        if (k == npos || t[k] != word[n]) return false;
+        k = t.Before(k);
+    }
+    return k == npos || (t.flags(k) & kNbspAfter) || !IsLetter(t[k]);
+}
+
+// What may start the word or number a no-break space binds to.
+bool StartsWord(const Cursor& t, size_t i) {
+    const char16_t c = t[i];
+    if (IsWordChar(c) || c == u'(' || c == u'[' || c == u'№' || c == u'§') return true;
+    return IsQuote(c) && IsWordChar(t.CharAfter(i));
+}
+
+bool PartOfWord(char16_t c) {
+    return IsWordChar(c) || c == u'-' || c == u'\'' || c == u'’' || c == u'_' || c == u'&' || c == u'@';
+}
+
+}  // namespace
+
+size_t NoBreakSpacesPass::Run(size_t begin, size_t end) {
+    size_t i = begin;
+    for (;; ++i) {
+        i = t_.Skip(i, end, kStopNoBreak);
+        if (i >= end) break;
+        if (!t_.Alive(i)) continue;
+        const char16_t c = t_[i];
+        if (c == u' ') {
+            if (BindsSpace(i)) t_.Set(i, kNbsp);
+        } else if ((c == u'.' || IsDigit(c)) && NeedsInsertedSpace(i)) {
+            t_.Mark(i, kNbspAfter);
+        }
+    }
+    return i;
+}
+
+bool NoBreakSpacesPass::BindsSpace(size_t i) const {
+    const size_t before = t_.Before(i), after = t_.After(i);
+    if (before == npos || after == npos || (t_.flags(before) & kNbspAfter)) return false;
+    const char16_t b = t_[before], a = t_[after];
+    if (IsBlank(b) || IsBlank(a)) return false;
+    if (b == u'№' || b == u'§') return true;
+    if (IsDigit(b)) return BeforeUnit(before, after) || BeforeParticle(before, after);
+    if (b == u'.') return InInitials(before, after) || AfterAbbreviation(before, after);
+    if ((a == u'л' || a == u'ж' || a == u'б') && BeforeParticle(before, after)) return true;
+    if (!IsLetter(b)) {
+        return ((t_.flags(before) & kCloseQuote) || b == u')' || b == kOpaque) && BeforeParticle(before, after);
+    }
+    return AfterShortWord(before, after) || (IsUpper(a) && InInitials(before, after)) ||
+           ((b == u'н' || b == u'д') && AfterAbbreviation(before, after));
+}
+
+// "в доме", "и в Москве": a word of one letter up to the short-word length, bound to the next word.
+bool NoBreakSpacesPass::AfterShortWord(size_t before, size_t after) const {
+    if (shortWordLength_ <= 0) return false;
+    const size_t limit = static_cast<size_t>(shortWordLength_);
+    size_t letters = 0, k = before;
+    while (k != npos && IsLetter(t_[k])) {
+        if (++letters > limit) return false;
+        const size_t previous = t_.Before(k);
+        if (previous != npos && (t_.flags(previous) & kNbspAfter)) {
+            k = previous;
+            break;
+        }
+        k = previous;
+    }
+    const char16_t first = k == npos ? kEdge : (t_.flags(k) & kNbspAfter) ? kNbsp : t_[k];
+    return letters > 0 && !PartOfWord(first) && first != u'.' && StartsWord(t_, after);
+}
+
+// "пришёл ли", "он же": the particles are bound to the word before them.
+bool NoBreakSpacesPass::BeforeParticle(size_t before, size_t after) const {
+    const char16_t last = t_[before];
+    if (!IsWordChar(last) && !(t_.flags(before) & kCloseQuote) && last != u')') return false;
+    const WordAhead word = ReadWord(t_, after, 2);
+    return !word.text.empty() && OneOf(word.text, kParticles) && word.after != u'-' && word.after != u'\'';
+}
+
+// "А. С. Пушкин", "Пушкин А. С.": initials are bound to each other and to the surname.
+bool NoBreakSpacesPass::InInitials(size_t before, size_t after) const {
+    auto isInitial = [&](size_t k) {  // an upper-case letter with a full stop
+        return k != npos && IsUpper(t_[k]) && t_.CharAfter(k) == u'.' && !IsLetter(t_.CharBefore(k));
+    };
+    if (t_[before] == u'.') {
+        if (!isInitial(t_.Before(before))) return false;
+        if (!IsUpper(t_[after])) return false;
+        const char16_t next = t_.CharAfter(after);
+        return next == u'.' || IsLower(next);
+    }
+    if (!IsLower(t_[before]) || !isInitial(after)) return false;
+    // the second initial, after a space or none
+    size_t second = t_.After(t_.After(after));
+    if (second != npos && IsSpace(t_[second])) second = t_.After(second);
+    if (!isInitial(second) || IsLetter(t_.CharAfter(t_.After(second)))) return false;
+    const WordBehind surname = ReadWordBehind(t_, before, 64);
+    return surname.text.size() >= 2 && IsUpper(surname.text[0]) && !PartOfWord(surname.before);
+}
+
+// "г. Воронеж", "рис. 5", "т. е.", "5 млн рублей".
+bool NoBreakSpacesPass::AfterAbbreviation(size_t before, size_t after) const {
+    if (!StartsWord(t_, after)) return false;
+    if (t_[before] == u'.') {
+        const size_t last = t_.Before(before);
+        return last != npos && IsLetter(t_[last]) && IsAbbreviationAt(last);
+    }
+    return IsWordBehind(t_, before, u"млн") || IsWordBehind(t_, before, u"млрд");
+}
+
+bool NoBreakSpacesPass::IsAbbreviationAt(size_t last) const {
+    const WordBehind word = ReadWordBehind(t_, last, kLongestWord);
+    if (word.text.empty() || IsLetter(word.before)) return false;
+    std::u16string lower = word.text;
+    lower[0] = LowerCyrillic(lower[0]);
+    if (!OneOf(lower, kAbbreviations)) return false;
+    if (lower == u"д") {
+        // the "д." of "т. д." closes that abbreviation
+        size_t k = t_.Before(word.first);
+        if (k != npos && IsSpace(t_[k]) && !(t_.flags(k) & kNbspAfter)) k = t_.Before(k);
+        if (k != npos && t_[k] == u'.') {
+            const size_t t = t_.Before(k);
+            if (t != npos && LowerCyrillic(t_[t]) == u'т' && !IsLetter(t_.CharBefore(t))) return false;
+        }
+    }
+    return true;
+}
+
+// "25 кг", "1941 г.", "100 руб.": a number and the unit after it.
+bool NoBreakSpacesPass::BeforeUnit(size_t before, size_t after) const {
+    if (!IsDigit(t_[before])) return false;
+    const char16_t c = t_[after];
+    if (c == u'₽' || c == u'€' || c == u'£' || c == u'$' || c == u'°') return true;
+    const WordAhead word = ReadWord(t_, after, kLongestWord);
+    return !word.text.empty() && OneOf(word.text, kUnits);
+}
+
+bool NoBreakSpacesPass::NeedsInsertedSpace(size_t i) const {
+    const size_t next = t_.After(i);
+    if (next == npos || (t_.flags(i) & kNbspAfter)) return false;
+    const char16_t after = t_[next];
+    if (t_[i] == u'.') {
+        // "г.Воронеж", "т.е.", "д.5"
+        if (!IsCyrillic(after) && !IsDigit(after)) return false;
+        const size_t last = t_.Before(i);
+        if (last == npos || !IsLetter(t_[last]) || !IsAbbreviationAt(last)) return false;
+        const WordBehind word = ReadWordBehind(t_, last, kLongestWord);
+        return word.text != u"млн" && word.text != u"млрд";  // written without a full stop
+    }
+    // "1000000руб.": digits run into a unit of Cyrillic letters (not a single capital: "5Б" is a class)
+    if (!IsCyrillic(after) || !t_.Joined(next)) return false;
+    const WordAhead word = ReadWord(t_, next, kLongestWord);
+    if (word.text.empty() || (word.text.size() == 1 && IsUpper(word.text[0])) || !OneOf(word.text, kUnits)) {
+        return false;
+    }
+    size_t first = i;
+    for (size_t k = t_.Before(i); k != npos && (IsDigit(t_[k]) || t_[k] == u',' || t_[k] == u'.');
+         k = t_.Before(k)) {
+        first = k;
+    }
+    return !IsLetter(t_.CharBefore(first)) && IsDigit(t_[first]);
+}
+
+}  // namespace vernalith::typography

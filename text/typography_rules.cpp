@@ -1,0 +1,463 @@
+// The typographer's rules for spaces, symbols, the ellipsis, dashes and quotes.
+
+#include "text/typography_rules.h"
+
+namespace vernalith::typography {
+namespace {
+
+constexpr size_t npos = Cursor::npos;
+
+// The character k places after i when the k characters from i on follow each other in the source
+// with no tag between them and none deleted; 0 otherwise.
+char16_t Following(const Cursor& t, size_t i, size_t k) {
+    if (i + k >= t.size()) return 0;
+    for (size_t j = i + 1; j <= i + k; ++j) {
+        if (!t.Alive(j) || !t.Joined(j)) return 0;
+    }
+    return t[i + k];
+}
+
+// A number read backwards from its last digit or forwards from its first: digits with at most one
+// decimal comma between digits. `first` and `last` are its ends, `value` its value.
+struct Number {
+    size_t first = npos, last = npos;
+    double value = 0;
+    size_t integerDigits = 0, fractionDigits = 0;
+    bool leadingZero = false;
+};
+
+double DigitsValue(const Cursor& t, size_t from, size_t to) {
+    double value = 0;
+    for (size_t k = from; k <= to; ++k) value = value * 10 + (t[k] - u'0');
+    return value;
+}
+
+bool PlainDigit(const Cursor& t, size_t i) { return i < t.size() && t.Alive(i) && IsDigit(t[i]); }
+
+Number NumberEndingAt(const Cursor& t, size_t last) {
+    Number number;
+    size_t start = last;
+    while (start > 0 && PlainDigit(t, start - 1) && t.Joined(start)) --start;
+    size_t intStart = start, intEnd = last;
+    if (start >= 2 && t.Alive(start - 1) && t[start - 1] == u',' && t.Joined(start) && t.Joined(start - 1) &&
+        PlainDigit(t, start - 2)) {
+        number.fractionDigits = last - start + 1;
+        number.value = DigitsValue(t, start, last);
+        for (size_t k = 0; k < number.fractionDigits; ++k) number.value /= 10;
+        intEnd = start - 2;
+        intStart = intEnd;
+        while (intStart > 0 && PlainDigit(t, intStart - 1) && t.Joined(intStart)) --intStart;
+    }
+    number.first = intStart;
+    number.last = last;
+    number.integerDigits = intEnd - intStart + 1;
+    number.value += DigitsValue(t, intStart, intEnd);
+    number.leadingZero = number.integerDigits > 1 && t[intStart] == u'0';
+    return number;
+}
+
+Number NumberStartingAt(const Cursor& t, size_t first) {
+    Number number;
+    size_t end = first;
+    while (PlainDigit(t, end + 1) && t.Joined(end + 1)) ++end;
+    number.first = first;
+    number.integerDigits = end - first + 1;
+    number.value = DigitsValue(t, first, end);
+    number.leadingZero = number.integerDigits > 1 && t[first] == u'0';
+    if (end + 2 < t.size() && t.Alive(end + 1) && t[end + 1] == u',' && t.Joined(end + 1) && t.Joined(end + 2) &&
+        PlainDigit(t, end + 2)) {
+        size_t fractionEnd = end + 2;
+        while (PlainDigit(t, fractionEnd + 1) && t.Joined(fractionEnd + 1)) ++fractionEnd;
+        number.fractionDigits = fractionEnd - end - 1;
+        double fraction = DigitsValue(t, end + 2, fractionEnd);
+        for (size_t k = 0; k < number.fractionDigits; ++k) fraction /= 10;
+        number.value += fraction;
+        end = fractionEnd;
+    }
+    number.last = end;
+    return number;
+}
+
+bool IsCopyrightLetter(char16_t c) { return c == u'c' || c == u'C' || c == u'с' || c == u'С'; }
+
+}  // namespace
+
+size_t SpaceRunsPass::Run(size_t begin, size_t end) {
+    const size_t n = t_.size();
+    size_t i = begin;
+    while (true) {
+        i = t_.Skip(i, end, kStopSpace);
+        if (i >= end) break;
+        if (!t_.Alive(i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i, count = 0;
+        bool nbsp = false;
+        for (; j < n && (!t_.Alive(j) || IsSpace(t_[j])); ++j) {
+            if (!t_.Alive(j)) continue;
+            ++count;
+            nbsp = nbsp || t_[j] == kNbsp;
+        }
+        const char16_t before = t_.CharBefore(i);
+        const char16_t after = j < n ? t_[j] : kEdge;
+        if (after == u'\r' || after == u'\n' || after == kEdge) {
+            for (size_t k = i; k < j; ++k) t_.Delete(k);
+        } else if (count > 1 && !IsLineEdge(before) && before != u'\t' && after != u'\t') {
+            t_.Set(i, nbsp ? kNbsp : u' ');
+            for (size_t k = i + 1; k < j; ++k) t_.Delete(k);
+        }
+        i = j;
+    }
+    return i;
+}
+
+size_t SymbolsPass::Run(size_t begin, size_t end) {
+    size_t i = begin;
+    while (true) {
+        i = t_.Skip(i, end, kStopSymbol);
+        if (i >= end) break;
+        if (!t_.Alive(i)) {
+            ++i;
+            continue;
+        }
+        if (t_[i] == u'.') {
+            size_t j = i + 1;
+            while (j < t_.size() && t_.Alive(j) && t_.Joined(j) && t_[j] == u'.') ++j;
+            if (settings_.ellipsis && j - i >= 3) {
+                t_.Set(i, u'…');
+                for (size_t k = i + 1; k < j; ++k) t_.Delete(k);
+            }
+            i = j;
+            continue;
+        }
+        if (settings_.symbols && (Symbol(i) || Fraction(i) || Times(i))) {
+            i = t_.After(i) == npos ? t_.size() : t_.After(i);
+            continue;
+        }
+        ++i;
+    }
+    return i;
+}
+
+// The signs written with two or three characters, one of which is punctuation.
+bool SymbolsPass::Symbol(size_t i) {
+    const char16_t c = t_[i];
+    const char16_t next = Following(t_, i, 1);
+    auto replace = [&](char16_t sign, size_t length) {
+        t_.Set(i, sign);
+        for (size_t k = 1; k < length; ++k) t_.Delete(i + k);
+        return true;
+    };
+    switch (c) {
+        case u'(': {
+            if (IsLetter(t_.CharBefore(i))) return false;  // f(c) is a call, not a sign
+            const char16_t third = Following(t_, i, 2);
+            if (IsCopyrightLetter(next) && third == u')') return replace(u'©', 3);
+            if ((next == u'r' || next == u'R') && third == u')') return replace(u'®', 3);
+            if ((next == u't' || next == u'T') && (third == u'm' || third == u'M') && Following(t_, i, 3) == u')') {
+                return replace(u'™', 4);
+            }
+            return false;
+        }
+        case u'+':
+            return next == u'-' ? replace(u'±', 2) : false;
+        case u'-': {
+            const char16_t before = t_.CharBefore(i);
+            return next == u'>' && before != u'-' && before != u'<' ? replace(u'→', 2) : false;
+        }
+        case u'<': {
+            const char16_t third = Following(t_, i, 2);
+            if (next == u'-' && third != u'-' && third != u'>') return replace(u'←', 2);
+            if (next == u'=' && third != u'=' && third != u'>' && t_.CharBefore(i) != u'<') return replace(u'≤', 2);
+            return false;
+        }
+        case u'>': {
+            const char16_t before = t_.CharBefore(i);
+            const bool lone = before != u'>' && before != u'-' && before != u'=' && before != u'<';
+            return next == u'=' && Following(t_, i, 2) != u'=' && lone ? replace(u'≥', 2) : false;
+        }
+        case u'!':
+            return next == u'=' && Following(t_, i, 2) != u'=' && t_.CharBefore(i) != u'!' ? replace(u'≠', 2)
+                                                                                           : false;
+        default:
+            return false;
+    }
+}
+
+// 1/2, 1/4 and 3/4 standing alone, not inside a longer number, date or path; i is the slash.
+bool SymbolsPass::Fraction(size_t i) {
+    if (t_[i] != u'/' || i == 0 || !t_.Alive(i - 1) || !t_.Joined(i)) return false;
+    const size_t numerator = i - 1;
+    const char16_t c = t_[numerator];
+    const char16_t denominator = Following(t_, i, 1);
+    char16_t sign;
+    if (c == u'1' && denominator == u'2')
+        sign = u'½';
+    else if (c == u'1' && denominator == u'4')
+        sign = u'¼';
+    else if (c == u'3' && denominator == u'4')
+        sign = u'¾';
+    else
+        return false;
+    const char16_t before = t_.CharBefore(numerator);
+    if (IsWordChar(before) || before == u'/' || before == u'.' || before == u',') return false;
+    const char16_t after = t_.CharAfter(i + 1);
+    if (IsWordChar(after) || after == u'/') return false;
+    if ((after == u'.' || after == u',') && IsDigit(t_.CharAfter(t_.After(i + 1)))) return false;
+    t_.Set(numerator, sign);
+    t_.Delete(i);
+    t_.Delete(i + 1);
+    return true;
+}
+
+// A small x, Latin or Cyrillic, between two numbers, with no space on either side or one on both.
+bool SymbolsPass::Times(size_t i) {
+    if (t_[i] != u'x' && t_[i] != u'х') return false;
+    const size_t left = t_.Before(i), right = t_.After(i);
+    if (left == npos || right == npos) return false;
+    const bool tight = IsDigit(t_[left]) && IsDigit(t_[right]) && t_.Joined(i) && t_.Joined(right);
+    if (tight) {
+        // 0x1F is a hexadecimal number
+        if (t_[left] == u'0' && !IsDigit(t_.CharBefore(left))) return false;
+    } else if (t_[left] != u' ' || t_[right] != u' ' || !IsDigit(t_.CharBefore(left)) ||
+               !IsDigit(t_.CharAfter(right))) {
+        return false;
+    }
+    t_.Set(i, u'×');
+    return true;
+}
+
+size_t DashesPass::Run(size_t begin, size_t end) {
+    size_t i = begin;
+    while (true) {
+        i = t_.Skip(i, end, kStopDash);
+        if (i >= end) break;
+        if (!t_.Alive(i)) {
+            ++i;
+            continue;
+        }
+        size_t last = i;
+        if (t_[i] == u'-' && Following(t_, i, 1) == u'-') {
+            if (Following(t_, i, 2) == u'-' || t_.CharBefore(i) == u'-') {
+                // three hyphens or more: a rule or a separator, not a dash
+                while (i < t_.size() && (!t_.Alive(i) || t_[i] == u'-')) ++i;
+                continue;
+            }
+            last = i + 1;
+        }
+        if (!LineStartDash(i, last) && !WordsDash(i, last) && last == i && t_[i] == u'-') Range(i);
+        i = last + 1;
+    }
+    return i;
+}
+
+// "- Привет" opening a line (after nothing but indentation) is the dash of direct speech.
+bool DashesPass::LineStartDash(size_t i, size_t last) {
+    size_t k = t_.Before(i);
+    while (k != npos && (t_[k] == u' ' || t_[k] == u'\t' || t_[k] == kNbsp)) k = t_.Before(k);
+    if (k != npos && !IsLineEdge(t_[k])) return false;
+    const size_t space = t_.After(last);
+    if (space == npos || !IsSpace(t_[space]) || IsBlank(t_.CharAfter(space))) return false;
+    t_.Set(i, u'—');
+    if (last != i) t_.Delete(last);
+    t_.Set(space, u' ');
+    return true;
+}
+
+// "жизнь - игра": a hyphen, two hyphens or a dash with a space on each side between words.
+bool DashesPass::WordsDash(size_t i, size_t last) {
+    const size_t left = t_.Before(i), right = t_.After(last);
+    if (left == npos || right == npos || !IsSpace(t_[left]) || !IsSpace(t_[right])) return false;
+    const char16_t before = t_.CharBefore(left), after = t_.CharAfter(right);
+    if (IsBlank(before) || IsBlank(after) || IsDash(before) || IsDash(after)) return false;
+    if (IsOpeningBracket(before) || IsClosingMark(after) || IsClosingBracket(after)) return false;
+    if (IsDigit(before) && IsDigit(after)) return false;  // a minus, or a range written with spaces
+    t_.Set(left, kNbsp);
+    t_.Set(i, u'—');
+    if (last != i) t_.Delete(last);
+    t_.Set(right, u' ');
+    return true;
+}
+
+// "1941-1945", "10-15": a hyphen between two numbers of a range. Dates, telephone numbers and codes
+// (more hyphens, a leading zero, a letter or a full stop next to them, a falling pair) stay.
+bool DashesPass::Range(size_t i) {
+    if (i == 0 || i + 1 >= t_.size() || !t_.Joined(i) || !t_.Joined(i + 1) || !PlainDigit(t_, i - 1) ||
+        !PlainDigit(t_, i + 1)) {
+        return false;
+    }
+    const Number left = NumberEndingAt(t_, i - 1), right = NumberStartingAt(t_, i + 1);
+    auto bad = [](char16_t c) {
+        return IsLetter(c) || IsDigit(c) || IsDash(c) || c == u'+' || c == u'/' || c == u'_' || c == u'.' ||
+               c == u',' || c == u':' || c == kOpaque;
+    };
+    if (bad(t_.CharBefore(left.first))) return false;
+    const char16_t after = t_.CharAfter(right.last);
+    if (after == u'.' || after == u',' || after == u':') {
+        if (IsDigit(t_.CharAfter(t_.After(right.last)))) return false;
+    } else if (bad(after)) {
+        return false;
+    }
+    if (left.leadingZero || right.leadingZero) return false;
+    const bool rising = left.value < right.value;
+    // 1990-91: the second year with its century left out
+    const bool shortYear = left.integerDigits == 4 && right.integerDigits == 2 && left.fractionDigits == 0 &&
+                           right.fractionDigits == 0 &&
+                           right.value > static_cast<double>(static_cast<long long>(left.value) % 100);
+    if (!rising && !shortYear) return false;
+    t_.Set(i, u'–');
+    return true;
+}
+
+size_t QuotesPass::Run(size_t begin, size_t end) {
+    const size_t n = t_.size();
+    size_t i = begin;
+    while (true) {
+        i = t_.Skip(i, end, kStopQuote);
+        if (i >= end) break;
+        const char16_t c = t_[i];
+        if (IsQuote(c) && t_.Alive(i)) {
+            AddRun(i);
+            // past the run
+            while (i < n && (!t_.Alive(i) || IsQuote(t_[i]))) ++i;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n' || c == kBoundary) FinishLine();
+        ++i;
+    }
+    if (i >= n) FinishLine();
+    return i;
+}
+
+// Quotes standing together are decided together, by what stands before the first and after the last.
+void QuotesPass::AddRun(size_t first) {
+    size_t last = first;
+    for (size_t k = t_.After(first); k != npos && IsQuote(t_[k]); k = t_.After(k)) last = k;
+    const char16_t before = t_.CharBefore(first), after = t_.CharAfter(last);
+    const bool opening = IsBlank(before) || IsOpeningBracket(before) || IsDash(before);
+    const bool closing = IsBlank(after) || IsClosingMark(after) || IsClosingBracket(after) || IsDash(after);
+    const Kind kind = opening && !closing ? Kind::Open : !opening && closing ? Kind::Close : Kind::Either;
+    for (size_t k = first; k <= last; ++k) {
+        if (!t_.Alive(k)) continue;
+        const bool inch = k == first && t_[k] == u'"' && IsDigit(before);
+        tokens_.push_back({k, inch ? Kind::Inch : kind});
+    }
+}
+
+void QuotesPass::FinishLine() {
+    if (tokens_.empty()) return;
+    // How many closing quotes after each quote are left over once the quotes after it are paired.
+    uint32_t pending = 0;
+    for (size_t k = tokens_.size(); k-- > 0;) {
+        Token& token = tokens_[k];
+        token.laterClosers = pending;
+        if (token.kind == Kind::Close || token.kind == Kind::Inch)
+            ++pending;
+        else if (token.kind == Kind::Open && pending > 0)
+            --pending;
+    }
+    stack_.clear();
+    auto pair = [&](size_t closer) {
+        tokens_[stack_.back()].opens = true;
+        tokens_[stack_.back()].level = 0;
+        tokens_[closer].level = 0;
+        stack_.pop_back();
+    };
+    for (size_t k = 0; k < tokens_.size(); ++k) {
+        switch (tokens_[k].kind) {
+            case Kind::Open:
+                stack_.push_back(k);
+                break;
+            case Kind::Close:
+                if (!stack_.empty()) pair(k);
+                break;
+            case Kind::Inch:
+                // 17" is an inch mark, unless an open quote needs it and nothing later can close it
+                if (stack_.size() > tokens_[k].laterClosers) pair(k);
+                break;
+            case Kind::Either:
+                if (stack_.empty())
+                    stack_.push_back(k);
+                else
+                    pair(k);
+                break;
+        }
+    }
+    // The pairs nest; a pair's level is the number of pairs around it.
+    int depth = 0;
+    for (Token& token : tokens_) {
+        if (token.level < 0) continue;
+        token.level = token.opens ? depth++ : --depth;
+        const bool inner = token.level % 2 == 1;
+        if (token.opens) {
+            t_.Set(token.at, inner ? u'„' : u'«');
+            t_.Mark(token.at, kOpenQuote);
+        } else {
+            t_.Set(token.at, inner ? u'“' : u'»');
+            t_.Mark(token.at, kCloseQuote);
+        }
+    }
+    tokens_.clear();
+}
+
+size_t PunctuationSpacesPass::Run(size_t begin, size_t end) {
+    size_t i = begin;
+    while (true) {
+        i = t_.Skip(i, end, kStopMark);
+        if (i >= end) break;
+        if (t_.Alive(i)) Look(i);
+        ++i;
+    }
+    return i;
+}
+
+// The space right after or right before the mark at i, if it stands between the mark and more text
+// (not indentation, not a space left beside another).
+size_t PunctuationSpacesPass::SpaceAfter(size_t i) const {
+    const size_t space = t_.After(i);
+    if (space == npos || !IsSpace(t_[space]) || (t_.flags(i) & kNbspAfter)) return npos;
+    return IsBlank(t_.CharAfter(space)) ? npos : space;
+}
+
+size_t PunctuationSpacesPass::SpaceBefore(size_t i) const {
+    const size_t space = t_.Before(i);
+    if (space == npos || !IsSpace(t_[space])) return npos;
+    const size_t p = t_.Before(space);
+    return p == npos || IsBlank(t_[p]) || (t_.flags(p) & kNbspAfter) ? npos : space;
+}
+
+void PunctuationSpacesPass::Look(size_t i) {
+    const char16_t c = t_[i];
+    const uint8_t flags = t_.flags(i);
+    if (IsOpeningBracket(c) || (flags & kOpenQuote)) {
+        if (const size_t space = SpaceAfter(i); space != npos) t_.Delete(space);
+        return;
+    }
+    const size_t space = SpaceBefore(i);
+    if (space == npos) return;
+    if (IsClosingBracket(c) || (flags & kCloseQuote)) {
+        t_.Delete(space);
+        return;
+    }
+    const char16_t next = t_.CharAfter(i);
+    if (c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?') {
+        if ((c == u':' || c == u';') && (next == u')' || next == u'(' || next == u'-')) return;  // a smiley
+        if (IsDigit(next)) return;  // "1 ,5": a number or a list, not clear which
+        if (IsLetter(next)) {
+            // "слово ,слово": the space goes after the mark
+            constexpr uint8_t kFixed = kPiece | kGapBefore;
+            if (i == space + 1 && !(t_.flags(space) & kFixed) && !(flags & kFixed)) {
+                const char16_t blank = t_[space];
+                t_.Set(space, c);
+                t_.Set(i, blank);
+                return;
+            }
+        }
+        t_.Delete(space);
+        return;
+    }
+    if ((c == u'.' || c == u'…') && !IsWordChar(next)) t_.Delete(space);  // not ".net" nor "…и тогда"
+}
+
+}  // namespace vernalith::typography

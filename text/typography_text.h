@@ -1,0 +1,253 @@
+#pragma once
+
+// The typographer's working form of a text, shared by its parts (text/typography_*.cpp); not for
+// other code.
+//
+// The rules see only the visible characters: tags and comments are left out (a tag is transparent to
+// them), an entity stands as the character it names, and a protected piece (a URL, an e-mail address,
+// a code element) stands as one word-like placeholder. Each visible character has a flag byte; the
+// rules change characters in place, mark them deleted, or ask for a no-break space after them, and the
+// output then writes every character they did not change in its exact original form.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/percent.h"
+#include "core/progress.h"
+
+namespace vernalith::typography {
+
+enum Flag : uint8_t {
+    kDeleted = 1,       // the character goes
+    kProduced = 2,      // the character was changed: written as the new character (or its entity)
+    kPiece = 4,         // the character stands for a piece of the source (an entity, a protected piece)
+    kGapBefore = 8,     // a tag or comment stands right before it in the source
+    kNbspAfter = 16,    // a no-break space is put in right after it
+    kOpenQuote = 32,    // a quote the quote rule paired, opening
+    kCloseQuote = 64,   // and closing
+};
+
+inline constexpr char16_t kNbsp = u'\u00A0';
+// Placeholders in the visible text; source characters in this private-use block are themselves
+// protected pieces, so these never stand for anything else.
+inline constexpr char16_t kOpaque = u'\uE001';    // a protected piece: counts as a word
+inline constexpr char16_t kBoundary = u'\uE002';  // a block tag, or a protected block: starts a line
+inline constexpr char16_t kEdge = u'\uE003';      // what lies before the text and after it
+inline constexpr char16_t kReservedFirst = u'\uE000', kReservedLast = u'\uE0FF';
+
+// A stretch of the source: a gap (a tag or comment, written before the visible character at `at`,
+// or at the end when `at` is the visible length), or the source of the visible character at `at`.
+struct Piece {
+    uint32_t at;
+    uint32_t begin, end;
+    bool gap;
+};
+
+struct VisibleText {
+    std::u16string chars;
+    std::vector<uint8_t> flags;
+    std::vector<uint8_t> stops;  // StopsOf each character, kept up to date as the rules change them
+    std::vector<Piece> pieces;   // in source order
+};
+
+// Runs the typographer's passes in slices of the step limit and reports between them: the share done
+// is the pass's place among `passes` passes of `length` steps each.
+class Pacer {
+public:
+    Pacer(ProgressReporter& progress, int stepLimit, size_t length, int passes)
+        : progress_(progress), counter_(stepLimit), length_(length), total_(length * static_cast<size_t>(passes)) {}
+
+    // Calls run(begin, end) until it has covered [0, n); run returns where it stopped, at or after `end`.
+    template <typename Run>
+    void Pass(size_t n, Run&& run) {
+        size_t i = 0;
+        while (i < n) {
+            if (counter_.StepsBeforeReport() == 0 && counter_.Step()) {
+                progress_.ReportPercent(PercentOfText(static_cast<int64_t>(done_ + std::min(i, length_)),
+                                                      static_cast<int64_t>(total_)));
+                progress_.PumpEvents();
+            }
+            const size_t end = std::min(n, i + std::max<size_t>(counter_.StepsBeforeReport(), 1));
+            const size_t next = std::max(run(i, end), end);
+            counter_.Advance(std::min(next, n) - i);
+            i = next;
+        }
+        done_ += length_;
+    }
+
+private:
+    ProgressReporter& progress_;
+    StepCounter counter_;
+    size_t length_, total_, done_ = 0;
+};
+
+// Splits the source into its visible characters and the pieces around them (one pass).
+VisibleText MakeVisible(std::u16string_view source, Pacer& pacer);
+
+// Writes the result (one pass): the source with every change of the rules applied, the changed
+// characters as characters or, with `entities`, as named entities where they have one.
+std::u16string WriteResult(std::u16string_view source, const VisibleText& text, bool entities, Pacer& pacer);
+
+// The entity names the typographer reads and writes.
+char16_t NamedEntity(std::u16string_view name);      // 0 when the name is not known
+std::u16string_view EntityName(char16_t c);         // empty when the character is written as it is
+
+// Character classes the rules use.
+constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsLetter(char16_t c) {
+    return IsAsciiLetter(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || c == 0xAD ||
+           (c >= 0x300 && c <= 0x52F);
+}
+constexpr bool IsCyrillic(char16_t c) { return c >= 0x400 && c <= 0x52F; }
+constexpr bool IsUpper(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0x400 && c <= 0x42F); }
+constexpr bool IsLower(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0x430 && c <= 0x45F); }
+// A break between lines, for the rules: CR, LF, a block tag, the text's edges.
+constexpr bool IsLineEdge(char16_t c) { return c == u'\r' || c == u'\n' || c == kBoundary || c == kEdge; }
+// The spaces the rules collapse, remove and bind.
+constexpr bool IsSpace(char16_t c) { return c == u' ' || c == kNbsp; }
+// Any white space, for deciding what stands next to a quote.
+constexpr bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == kNbsp || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0x2028 || c == 0x2029 || IsLineEdge(c);
+}
+constexpr bool IsQuote(char16_t c) {
+    return c == u'"' || c == u'«' || c == u'»' || c == u'„' || c == u'“' || c == u'”' || c == u'‟';
+}
+constexpr bool IsDash(char16_t c) { return c == u'-' || c == u'–' || c == u'—'; }
+constexpr bool IsOpeningBracket(char16_t c) { return c == u'(' || c == u'[' || c == u'{'; }
+constexpr bool IsClosingBracket(char16_t c) { return c == u')' || c == u']' || c == u'}'; }
+// The marks that take no space before them.
+constexpr bool IsClosingMark(char16_t c) {
+    return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'…';
+}
+// What may start a word or a number after a space.
+constexpr bool IsWordChar(char16_t c) { return IsLetter(c) || IsDigit(c) || c == kOpaque; }
+
+// What each pass stops at, by character; the passes skip everything else in a tight loop.
+enum Stop : uint8_t {
+    kStopBuild = 1,     // what may start markup, an entity, a URL or an e-mail address
+    kStopSpace = 2,     // the spaces
+    kStopSymbol = 4,    // what may start or carry a sign or an ellipsis
+    kStopDash = 8,      // hyphens and dashes
+    kStopQuote = 16,    // quotes and line breaks
+    kStopMark = 32,     // brackets, quotes and the marks that take no space before them
+    kStopNoBreak = 64,  // spaces, full stops and digits
+};
+
+constexpr uint8_t ComputeStops(char16_t c) {
+    uint8_t stops = 0;
+    if (c == u'<' || c == u'&' || c == u'@' || c == u'h' || c == u'H' || c == u'w' || c == u'W' || c == u'f' ||
+        c == u'F' || (c >= kReservedFirst && c <= kReservedLast)) {
+        stops |= kStopBuild;
+    }
+    if (IsSpace(c)) stops |= kStopSpace | kStopNoBreak;
+    if (c == u'.' || c == u'(' || c == u'+' || c == u'-' || c == u'<' || c == u'>' || c == u'!' || c == u'/' ||
+        c == u'x' || c == u'х') {
+        stops |= kStopSymbol;
+    }
+    if (IsDash(c)) stops |= kStopDash;
+    if (IsQuote(c) || c == u'\r' || c == u'\n' || c == kBoundary) stops |= kStopQuote;
+    if (IsOpeningBracket(c) || IsClosingBracket(c) || IsClosingMark(c) || IsQuote(c)) stops |= kStopMark;
+    if (c == u'.' || IsDigit(c)) stops |= kStopNoBreak;
+    return stops;
+}
+
+struct StopTable {
+    uint8_t low[0x500] = {};
+    constexpr StopTable() {
+        for (char16_t c = 0; c < 0x500; ++c) low[c] = ComputeStops(c);
+    }
+};
+inline constexpr StopTable kStopTable;
+
+inline uint8_t StopsOf(char16_t c) {
+    if (c < 0x500) return kStopTable.low[c];
+    // above the Cyrillic block only punctuation and the placeholders matter, and they are rare
+    return c >= 0x2000 ? ComputeStops(c) : 0;
+}
+
+// The first index from i on, below `end`, whose stop byte has a bit of `stop`; `end` when none has.
+inline size_t SkipTo(const uint8_t* stops, size_t i, size_t end, uint8_t stop) {
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set1_epi8(static_cast<char>(stop));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= end; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops + i));
+        const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, bits), zero));
+        if (none != 0xFFFF) return i + static_cast<size_t>(__builtin_ctz(~none & 0xFFFF));
+    }
+#endif
+    while (i < end && !(stops[i] & stop)) ++i;
+    return i;
+}
+
+// Moving over the visible text: deleted characters are skipped, a requested no-break space is seen.
+class Cursor {
+public:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    explicit Cursor(VisibleText& text) : c_(text.chars), f_(text.flags), s_(text.stops) {}
+
+    size_t size() const { return c_.size(); }
+    // The next character from i on, below `end`, that stops a pass of `stop`.
+    size_t Skip(size_t i, size_t end, uint8_t stop) const { return SkipTo(s_.data(), i, end, stop); }
+    char16_t operator[](size_t i) const { return c_[i]; }
+    uint8_t flags(size_t i) const { return f_[i]; }
+    bool Alive(size_t i) const { return !(f_[i] & kDeleted); }
+    // No tag between this character and the one before it.
+    bool Joined(size_t i) const { return !(f_[i] & kGapBefore); }
+
+    size_t Before(size_t i) const {
+        if (i == npos) return npos;
+        while (i > 0) {
+            if (Alive(--i)) return i;
+        }
+        return npos;
+    }
+    size_t After(size_t i) const {
+        if (i == npos) return npos;
+        for (++i; i < c_.size(); ++i) {
+            if (Alive(i)) return i;
+        }
+        return npos;
+    }
+    // The visible character before or after the character at i (kEdge around npos).
+    char16_t CharBefore(size_t i) const {
+        if (i == npos) return kEdge;
+        const size_t j = Before(i);
+        if (j == npos) return kEdge;
+        return (f_[j] & kNbspAfter) ? kNbsp : c_[j];
+    }
+    char16_t CharAfter(size_t i) const {
+        if (i == npos) return kEdge;
+        if (f_[i] & kNbspAfter) return kNbsp;
+        const size_t j = After(i);
+        return j == npos ? kEdge : c_[j];
+    }
+    char16_t At(size_t i) const { return i == npos ? kEdge : c_[i]; }
+
+    void Set(size_t i, char16_t c) {
+        if (c_[i] == c) return;
+        c_[i] = c;
+        f_[i] |= kProduced;
+        s_[i] = StopsOf(c);
+    }
+    void Delete(size_t i) { f_[i] |= kDeleted; }
+    void Mark(size_t i, uint8_t flag) { f_[i] |= flag; }
+
+private:
+    std::u16string& c_;
+    std::vector<uint8_t>& f_;
+    std::vector<uint8_t>& s_;
+};
+
+}  // namespace vernalith::typography
