@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/huge_pages.h"
 #include "text/typography_text.h"
 
 namespace vernalith::typography {
@@ -268,26 +269,32 @@ private:
 
 class Builder {
 public:
-    explicit Builder(std::u16string_view source) : s_(source), scanner_(source) {
+    // The visible text is never longer than the source: the buffers are sized once and filled in place.
+    Builder(std::u16string_view source, bool spaces) : s_(source), scanner_(source), spaces_(spaces) {
         text_.chars.reserve(source.size());
+        AdviseHugePages(text_.chars.data(), text_.chars.capacity() * sizeof(char16_t));
+        text_.chars.resize(source.size());
         text_.flags.reserve(source.size());
-        text_.stops.reserve(source.size());
+        AdviseHugePages(text_.flags.data(), text_.flags.capacity());
+        text_.flags.resize(source.size());
     }
 
     // Builds the visible text from the source characters from `begin` on, up to `end` or a little past.
     size_t Run(size_t begin, size_t end) {
-        const size_t n = s_.size();
         size_t i = begin;
         while (i < end) {
-            // plain characters are copied with their stop bytes until one may start something
+            // Plain characters are copied with their stop bytes until one may start something. A
+            // single space between two plain characters is plain: only runs and spaces before line
+            // breaks, tags or entities need a look.
             const size_t from = i;
-            uint8_t stop = 0;
-            while (i < n && !((stop = StopsOf(s_[i])) & kStopBuild)) {
-                text_.stops.push_back(stop);
-                ++i;
-            }
+            if (!(spaceCount_ > 0 && IsSpace(s_[i]))) i = CopyPlain(i);
             if (i > from) {
-                CopyPlain(from, i);
+                EndSpaces(s_[from]);
+                if (gapPending_) {
+                    text_.flags[size_] |= kGapBefore;
+                    gapPending_ = false;
+                }
+                size_ += i - from;
                 continue;
             }
             i = Look(i);
@@ -295,44 +302,96 @@ public:
         return i;
     }
 
-    VisibleText Finish() { return std::move(text_); }
-
-private:
-    void CopyPlain(size_t from, size_t to) {
-        const size_t at = text_.chars.size();
-        text_.chars.append(s_.substr(from, to - from));
-        text_.flags.resize(at + (to - from), 0);
-        if (gapPending_) {
-            text_.flags[at] |= kGapBefore;
-            gapPending_ = false;
-        }
+    VisibleText Finish() {
+        EndSpaces(kEdge);
+        text_.chars.resize(size_);
+        text_.flags.resize(size_);
+        return std::move(text_);
     }
 
+private:
     void PushChar(char16_t c, uint8_t flags) {
-        text_.chars.push_back(c);
-        text_.stops.push_back(StopsOf(c));
-        text_.flags.push_back(flags | (gapPending_ ? kGapBefore : 0));
+        if (spaces_) {
+            if (IsSpace(c))
+                AddSpace(c);
+            else
+                EndSpaces(c);
+        }
+        text_.chars[size_] = c;
+        text_.flags[size_] = flags | (gapPending_ ? kGapBefore : 0);
         gapPending_ = false;
+        ++size_;
     }
 
     void PushPiece(char16_t c, size_t begin, size_t end) {
-        text_.pieces.push_back({static_cast<uint32_t>(text_.chars.size()), static_cast<uint32_t>(begin),
+        text_.pieces.push_back({static_cast<uint32_t>(size_), static_cast<uint32_t>(begin),
                                 static_cast<uint32_t>(end), false});
         PushChar(c, kPiece);
     }
 
     void PushGap(size_t begin, size_t end) {
-        text_.pieces.push_back({static_cast<uint32_t>(text_.chars.size()), static_cast<uint32_t>(begin),
+        text_.pieces.push_back({static_cast<uint32_t>(size_), static_cast<uint32_t>(begin),
                                 static_cast<uint32_t>(end), true});
         gapPending_ = true;
     }
 
+    // Copies the plain characters from i on after the visible ones; returns where it stopped. A space
+    // is plain when a plain character follows it.
+    size_t CopyPlain(size_t i) {
+        const char16_t* in = s_.data();
+        const size_t n = s_.size(), from = i;
+        const uint8_t look = spaces_ ? kStopBuild | kStopSpace : kStopBuild;
+        i = ForEachStop(in, i, n, look, [&](size_t k) {
+            if ((StopsOf(in[k]) & kStopBuild) || k + 1 >= n) return n + 1 + k;  // stop here
+            const char16_t next = in[k + 1];
+            const bool lone = !(StopsOf(next) & (kStopSpace | kStopBuild)) && next != u'\r' && next != u'\n' &&
+                              next != u'\t';
+            return lone ? k + 1 : n + 1 + k;
+        });
+        if (i > n) i -= n + 1;
+        std::memcpy(text_.chars.data() + size_, in + from, (i - from) * sizeof(char16_t));
+        return i;
+    }
+
+    // Runs of spaces inside a line become one (a no-break space when the run held one); spaces at a
+    // line's end go, and so do the spaces of a line that has nothing else; indentation stays. A run is
+    // decided when the character after it comes.
+    void AddSpace(char16_t c) {
+        if (spaceCount_ == 0) {
+            spaceFirst_ = size_;
+            spaceBefore_ = Last();
+            spaceNbsp_ = false;
+        }
+        ++spaceCount_;
+        spaceNbsp_ = spaceNbsp_ || c == kNbsp;
+    }
+
+    void EndSpaces(char16_t after) {
+        if (spaceCount_ == 0) return;
+        const size_t first = spaceFirst_, count = spaceCount_;
+        spaceCount_ = 0;
+        if (after == u'\r' || after == u'\n' || after == kEdge) {
+            for (size_t k = first; k < first + count; ++k) text_.flags[k] |= kDeleted;
+        } else if (count > 1 && !IsLineEdge(spaceBefore_) && spaceBefore_ != u'\t' && after != u'\t') {
+            const char16_t kept = spaceNbsp_ ? kNbsp : u' ';
+            if (text_.chars[first] != kept) {
+                text_.chars[first] = kept;
+                text_.flags[first] |= kProduced;
+            }
+            for (size_t k = first + 1; k < first + count; ++k) text_.flags[k] |= kDeleted;
+        }
+    }
+
     // The visible character last put in, kEdge when none.
-    char16_t Last() const { return text_.chars.empty() ? kEdge : text_.chars.back(); }
+    char16_t Last() const { return size_ == 0 ? kEdge : text_.chars[size_ - 1]; }
 
     // Handles the character at i that may start something; returns where to go on.
     size_t Look(size_t i) {
         const char16_t c = s_[i];
+        if (IsSpace(c)) {
+            PushChar(c, 0);
+            return i + 1;
+        }
         if (c >= kReservedFirst && c <= kReservedLast) {
             PushPiece(kOpaque, i, i + 1);
             return i + 1;
@@ -384,18 +443,17 @@ private:
         auto local = [](char16_t c) {
             return IsAsciiLetter(c) || IsDigit(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
         };
-        size_t k = text_.chars.size();
+        size_t k = size_;
         while (k > 0 && local(text_.chars[k - 1]) && (text_.flags[k - 1] & ~kGapBefore) == 0) {
             --k;
             if (text_.flags[k] & kGapBefore) break;
         }
-        while (k < text_.chars.size() && text_.chars[k] == u'.') ++k;
-        const size_t length = text_.chars.size() - k;
+        while (k < size_ && text_.chars[k] == u'.') ++k;
+        const size_t length = size_ - k;
         if (length == 0) return 0;
         gapPending_ = (text_.flags[k] & kGapBefore) != 0;
-        text_.chars.resize(k);
-        text_.flags.resize(k);
-        text_.stops.resize(k);
+        for (size_t j = k; j < size_; ++j) text_.flags[j] = 0;
+        size_ = k;
         PushPiece(kOpaque, i - length, end);
         return end;
     }
@@ -403,7 +461,13 @@ private:
     std::u16string_view s_;
     Scanner scanner_;
     VisibleText text_;
+    size_t size_ = 0;  // the visible characters so far
+    bool spaces_;
     bool gapPending_ = false;
+    // the run of spaces not yet decided
+    size_t spaceFirst_ = 0, spaceCount_ = 0;
+    char16_t spaceBefore_ = kEdge;
+    bool spaceNbsp_ = false;
 };
 
 }  // namespace
@@ -422,8 +486,8 @@ std::u16string_view EntityName(char16_t c) {
     return {};
 }
 
-VisibleText MakeVisible(std::u16string_view source, Pacer& pacer) {
-    Builder builder(source);
+VisibleText MakeVisible(std::u16string_view source, bool spaces, Pacer& pacer) {
+    Builder builder(source, spaces);
     pacer.Pass(source.size(), [&](size_t begin, size_t end) { return builder.Run(begin, end); });
     return builder.Finish();
 }
@@ -431,6 +495,7 @@ VisibleText MakeVisible(std::u16string_view source, Pacer& pacer) {
 std::u16string WriteResult(std::u16string_view source, const VisibleText& text, bool entities, Pacer& pacer) {
     std::u16string out;
     out.reserve(source.size() + source.size() / 16 + 16);
+    AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     auto put = [&](char16_t c) {
         if (entities) {
             if (const std::u16string_view name = EntityName(c); !name.empty()) {

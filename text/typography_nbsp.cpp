@@ -2,6 +2,9 @@
 
 #include "text/typography_rules.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vernalith::typography {
 namespace {
 
@@ -34,24 +37,25 @@ bool OneOf(std::u16string_view word, const std::u16string_view (&list)[N]) {
     return false;
 }
 
-// A word of letters read from `from` on (at most `limit` letters; longer gives an empty word), and
-// what follows it.
+// A short word of letters read from `from` on (at most kLongestWord letters; a longer one reads as
+// empty), and what follows it.
 struct WordAhead {
-    std::u16string text;
+    char16_t letters[kLongestWord] = {};
+    size_t size = 0;
     char16_t after = kEdge;
-    size_t last = npos;
+
+    std::u16string_view text() const { return {letters, size}; }
 };
 
-WordAhead ReadWord(const Cursor& t, size_t from, size_t limit) {
+WordAhead ReadWord(const Cursor& t, size_t from) {
     WordAhead word;
     for (size_t k = from; k != npos; k = t.After(k)) {
         if (!IsLetter(t[k])) {
             word.after = t[k];
             return word;
         }
-        if (word.text.size() == limit) return {};
-        word.text.push_back(t[k]);
-        word.last = k;
+        if (word.size == kLongestWord) return {};
+        word.letters[word.size++] = t[k];
         if (t.flags(k) & kNbspAfter) {
             word.after = kNbsp;
             return word;
@@ -60,20 +64,23 @@ WordAhead ReadWord(const Cursor& t, size_t from, size_t limit) {
     return word;
 }
 
-// The letters ending at `last` (at most `limit`; longer gives an empty word), with the index of the
-// first and the character before it.
+// The short word of letters ending at `last` (at most kLongestWord letters; a longer one reads as
+// empty), with the index of its first letter and the character before it.
 struct WordBehind {
-    std::u16string text;
+    char16_t letters[kLongestWord] = {};
+    size_t size = 0;
     size_t first = npos;
     char16_t before = kEdge;
+
+    std::u16string_view text() const { return {letters + kLongestWord - size, size}; }
 };
 
-WordBehind ReadWordBehind(const Cursor& t, size_t last, size_t limit) {
+WordBehind ReadWordBehind(const Cursor& t, size_t last) {
     WordBehind word;
     size_t k = last;
     while (k != npos && IsLetter(t[k])) {
-        if (word.text.size() == limit) return {};
-        word.text.insert(word.text.begin(), t[k]);
+        if (word.size == kLongestWord) return {};
+        word.letters[kLongestWord - ++word.size] = t[k];
         word.first = k;
         k = t.Before(k);
         if (k != npos && (t.flags(k) & kNbspAfter)) break;
@@ -95,6 +102,7 @@ bool IsWordBehind(const Cursor& t, size_t last, std::u16string_view word) {
 // What may start the word or number a no-break space binds to.
 bool StartsWord(const Cursor& t, size_t i) {
     const char16_t c = t[i];
+    if (t.flags(i) & kCloseQuote) return false;
     if (IsWordChar(c) || c == u'(' || c == u'[' || c == u'№' || c == u'§') return true;
     return IsQuote(c) && IsWordChar(t.CharAfter(i));
 }
@@ -105,23 +113,52 @@ bool PartOfWord(char16_t c) {
 
 }  // namespace
 
-size_t NoBreakSpacesPass::Run(size_t begin, size_t end) {
-    size_t i = begin;
-    for (;; ++i) {
-        i = t_.Skip(i, end, kStopNoBreak);
-        if (i >= end) break;
-        if (!t_.Alive(i)) continue;
-        const char16_t c = t_[i];
-        if (c == u' ') {
-            if (BindsSpace(i)) t_.Set(i, kNbsp);
-        } else if ((c == u'.' || IsDigit(c)) && NeedsInsertedSpace(i)) {
-            t_.Mark(i, kNbspAfter);
-        }
+void NoBreakSpacesRule::Look(size_t i) {
+    const char16_t c = t_[i];
+    if (c == u' ') {
+        const int plain = BindsPlainSpace(i);
+        if (plain > 0 || (plain < 0 && BindsSpace(i))) t_.Set(i, kNbsp);
+    } else if ((c == u'.' || IsDigit(c)) && NeedsInsertedSpace(i)) {
+        t_.Mark(i, kNbspAfter);
     }
-    return i;
 }
 
-bool NoBreakSpacesPass::BindsSpace(size_t i) const {
+// Decides the usual space quickly: one whose neighbours, as far as the rules look, are plain characters
+// (none deleted, changed or standing for a piece) and which follows a letter. Returns 1 or 0, or -1 when
+// the general rules must decide (the space may end a surname or a "млн", or the text around is not plain).
+int NoBreakSpacesRule::BindsPlainSpace(size_t i) const {
+    const size_t limit = static_cast<size_t>(std::max(shortWordLength_, 0));
+    if (limit > 2 || i < 4 || i + 4 > t_.size()) return -1;
+    // Deleted characters and put-in spaces would need the general walk; anything else is read as it is.
+    constexpr uint64_t kHidden = 0x0101010101010101ULL * (kDeleted | kNbspAfter);
+    uint64_t window;
+    std::memcpy(&window, t_.flagsAt(i - 4), 8);  // flags of i - 4 to i + 3
+    if (window & kHidden) return -1;
+    const char16_t b = t_[i - 1], a = t_[i + 1];
+    if (!IsLetter(b)) return -1;
+    if (IsUpper(a) && t_[i + 2] == u'.') return -1;           // may be initials after a surname
+    if (b == u'д' && t_[i - 2] == u'р') return -1;             // may be "млрд"
+    if (b == u'н' && t_[i - 2] == u'л' && t_[i - 3] == u'м' && !IsLetter(t_[i - 4])) {
+        return StartsWord(t_, i + 1) ? 1 : 0;  // "млн"
+    }
+    size_t letters = 1;
+    while (letters <= limit && IsLetter(t_[i - 1 - letters])) ++letters;
+    if (letters <= limit) {
+        const char16_t before = t_[i - 1 - letters];
+        if (!PartOfWord(before) && before != u'.' && StartsWord(t_, i + 1)) return 1;
+    }
+    if (a == u'л' || a == u'ж' || a == u'б') {
+        // a particle: one or two letters, then no letter, hyphen or apostrophe
+        size_t length = 1;
+        if (IsLetter(t_[i + 2])) ++length;
+        const char16_t after = t_[i + 1 + length];
+        if (IsLetter(after) || after == u'-' || after == u'\'') return 0;
+        return OneOf(std::u16string_view(t_.charsAt(i + 1), length), kParticles) ? 1 : 0;
+    }
+    return 0;
+}
+
+bool NoBreakSpacesRule::BindsSpace(size_t i) const {
     const size_t before = t_.Before(i), after = t_.After(i);
     if (before == npos || after == npos || (t_.flags(before) & kNbspAfter)) return false;
     const char16_t b = t_[before], a = t_[after];
@@ -138,9 +175,17 @@ bool NoBreakSpacesPass::BindsSpace(size_t i) const {
 }
 
 // "в доме", "и в Москве": a word of one letter up to the short-word length, bound to the next word.
-bool NoBreakSpacesPass::AfterShortWord(size_t before, size_t after) const {
+bool NoBreakSpacesRule::AfterShortWord(size_t before, size_t after) const {
     if (shortWordLength_ <= 0) return false;
     const size_t limit = static_cast<size_t>(shortWordLength_);
+    // most words are long: plain letters as far back as the limit and one more
+    if (before >= limit && limit < 8) {
+        bool plainLetters = true;
+        for (size_t k = before - limit; k <= before && plainLetters; ++k) {
+            plainLetters = t_.flags(k) == 0 && IsLetter(t_[k]);
+        }
+        if (plainLetters) return false;
+    }
     size_t letters = 0, k = before;
     while (k != npos && IsLetter(t_[k])) {
         if (++letters > limit) return false;
@@ -156,15 +201,16 @@ bool NoBreakSpacesPass::AfterShortWord(size_t before, size_t after) const {
 }
 
 // "пришёл ли", "он же": the particles are bound to the word before them.
-bool NoBreakSpacesPass::BeforeParticle(size_t before, size_t after) const {
+bool NoBreakSpacesRule::BeforeParticle(size_t before, size_t after) const {
     const char16_t last = t_[before];
     if (!IsWordChar(last) && !(t_.flags(before) & kCloseQuote) && last != u')') return false;
-    const WordAhead word = ReadWord(t_, after, 2);
-    return !word.text.empty() && OneOf(word.text, kParticles) && word.after != u'-' && word.after != u'\'';
+    const WordAhead word = ReadWord(t_, after);
+    return word.size > 0 && word.size <= 2 && OneOf(word.text(), kParticles) && word.after != u'-' &&
+           word.after != u'\'';
 }
 
 // "А. С. Пушкин", "Пушкин А. С.": initials are bound to each other and to the surname.
-bool NoBreakSpacesPass::InInitials(size_t before, size_t after) const {
+bool NoBreakSpacesRule::InInitials(size_t before, size_t after) const {
     auto isInitial = [&](size_t k) {  // an upper-case letter with a full stop
         return k != npos && IsUpper(t_[k]) && t_.CharAfter(k) == u'.' && !IsLetter(t_.CharBefore(k));
     };
@@ -179,12 +225,18 @@ bool NoBreakSpacesPass::InInitials(size_t before, size_t after) const {
     size_t second = t_.After(t_.After(after));
     if (second != npos && IsSpace(t_[second])) second = t_.After(second);
     if (!isInitial(second) || IsLetter(t_.CharAfter(t_.After(second)))) return false;
-    const WordBehind surname = ReadWordBehind(t_, before, 64);
-    return surname.text.size() >= 2 && IsUpper(surname.text[0]) && !PartOfWord(surname.before);
+    // a capitalised word of two letters or more
+    size_t first = before, letters = 1;
+    for (size_t k = t_.Before(before); k != npos && IsLetter(t_[k]) && !(t_.flags(k) & kNbspAfter);
+         k = t_.Before(k)) {
+        first = k;
+        ++letters;
+    }
+    return letters >= 2 && IsUpper(t_[first]) && !PartOfWord(t_.CharBefore(first));
 }
 
 // "г. Воронеж", "рис. 5", "т. е.", "5 млн рублей".
-bool NoBreakSpacesPass::AfterAbbreviation(size_t before, size_t after) const {
+bool NoBreakSpacesRule::AfterAbbreviation(size_t before, size_t after) const {
     if (!StartsWord(t_, after)) return false;
     if (t_[before] == u'.') {
         const size_t last = t_.Before(before);
@@ -193,13 +245,12 @@ bool NoBreakSpacesPass::AfterAbbreviation(size_t before, size_t after) const {
     return IsWordBehind(t_, before, u"млн") || IsWordBehind(t_, before, u"млрд");
 }
 
-bool NoBreakSpacesPass::IsAbbreviationAt(size_t last) const {
-    const WordBehind word = ReadWordBehind(t_, last, kLongestWord);
-    if (word.text.empty() || IsLetter(word.before)) return false;
-    std::u16string lower = word.text;
-    lower[0] = LowerCyrillic(lower[0]);
-    if (!OneOf(lower, kAbbreviations)) return false;
-    if (lower == u"д") {
+bool NoBreakSpacesRule::IsAbbreviationAt(size_t last) const {
+    WordBehind word = ReadWordBehind(t_, last);
+    if (word.size == 0 || IsLetter(word.before)) return false;
+    word.letters[kLongestWord - word.size] = LowerCyrillic(word.letters[kLongestWord - word.size]);
+    if (!OneOf(word.text(), kAbbreviations)) return false;
+    if (word.text() == u"д") {
         // the "д." of "т. д." closes that abbreviation
         size_t k = t_.Before(word.first);
         if (k != npos && IsSpace(t_[k]) && !(t_.flags(k) & kNbspAfter)) k = t_.Before(k);
@@ -212,15 +263,15 @@ bool NoBreakSpacesPass::IsAbbreviationAt(size_t last) const {
 }
 
 // "25 кг", "1941 г.", "100 руб.": a number and the unit after it.
-bool NoBreakSpacesPass::BeforeUnit(size_t before, size_t after) const {
+bool NoBreakSpacesRule::BeforeUnit(size_t before, size_t after) const {
     if (!IsDigit(t_[before])) return false;
     const char16_t c = t_[after];
     if (c == u'₽' || c == u'€' || c == u'£' || c == u'$' || c == u'°') return true;
-    const WordAhead word = ReadWord(t_, after, kLongestWord);
-    return !word.text.empty() && OneOf(word.text, kUnits);
+    const WordAhead word = ReadWord(t_, after);
+    return word.size > 0 && OneOf(word.text(), kUnits);
 }
 
-bool NoBreakSpacesPass::NeedsInsertedSpace(size_t i) const {
+bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
     const size_t next = t_.After(i);
     if (next == npos || (t_.flags(i) & kNbspAfter)) return false;
     const char16_t after = t_[next];
@@ -229,13 +280,13 @@ bool NoBreakSpacesPass::NeedsInsertedSpace(size_t i) const {
         if (!IsCyrillic(after) && !IsDigit(after)) return false;
         const size_t last = t_.Before(i);
         if (last == npos || !IsLetter(t_[last]) || !IsAbbreviationAt(last)) return false;
-        const WordBehind word = ReadWordBehind(t_, last, kLongestWord);
-        return word.text != u"млн" && word.text != u"млрд";  // written without a full stop
+        const WordBehind word = ReadWordBehind(t_, last);
+        return word.text() != u"млн" && word.text() != u"млрд";  // written without a full stop
     }
     // "1000000руб.": digits run into a unit of Cyrillic letters (not a single capital: "5Б" is a class)
     if (!IsCyrillic(after) || !t_.Joined(next)) return false;
-    const WordAhead word = ReadWord(t_, next, kLongestWord);
-    if (word.text.empty() || (word.text.size() == 1 && IsUpper(word.text[0])) || !OneOf(word.text, kUnits)) {
+    const WordAhead word = ReadWord(t_, next);
+    if (word.size == 0 || (word.size == 1 && IsUpper(word.letters[0])) || !OneOf(word.text(), kUnits)) {
         return false;
     }
     size_t first = i;
@@ -244,6 +295,27 @@ bool NoBreakSpacesPass::NeedsInsertedSpace(size_t i) const {
         first = k;
     }
     return !IsLetter(t_.CharBefore(first)) && IsDigit(t_[first]);
+}
+
+SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
+    : t_(text),
+      spacesOn_(settings.spaces),
+      noBreakOn_(settings.noBreakSpaces),
+      punctuation_(text),
+      noBreak_(text, settings.shortWordLength) {
+    if (spacesOn_) stops_ |= kStopMark;
+    if (noBreakOn_) stops_ |= kStopNoBreak;
+}
+
+size_t SpacingPass::Run(size_t begin, size_t end) {
+    return t_.ForEach(begin, end, stops_, [&](size_t k) {
+        if (!t_.Alive(k)) return k + 1;
+        // A space that punctuation takes away is never bound: the no-break rules want a word after it.
+        const uint8_t stops = StopsOf(t_[k]);
+        if (spacesOn_ && (stops & kStopMark)) punctuation_.Look(k);
+        if (noBreakOn_ && t_.Alive(k) && (StopsOf(t_[k]) & kStopNoBreak)) noBreak_.Look(k);
+        return k + 1;
+    });
 }
 
 }  // namespace vernalith::typography

@@ -2,6 +2,8 @@
 
 #include "text/typography_rules.h"
 
+#include <algorithm>
+
 namespace vernalith::typography {
 namespace {
 
@@ -82,66 +84,34 @@ bool IsCopyrightLetter(char16_t c) { return c == u'c' || c == u'C' || c == u'с'
 
 }  // namespace
 
-size_t SpaceRunsPass::Run(size_t begin, size_t end) {
-    const size_t n = t_.size();
-    size_t i = begin;
-    while (true) {
-        i = t_.Skip(i, end, kStopSpace);
-        if (i >= end) break;
-        if (!t_.Alive(i)) {
-            ++i;
-            continue;
-        }
-        size_t j = i, count = 0;
-        bool nbsp = false;
-        for (; j < n && (!t_.Alive(j) || IsSpace(t_[j])); ++j) {
-            if (!t_.Alive(j)) continue;
-            ++count;
-            nbsp = nbsp || t_[j] == kNbsp;
-        }
-        const char16_t before = t_.CharBefore(i);
-        const char16_t after = j < n ? t_[j] : kEdge;
-        if (after == u'\r' || after == u'\n' || after == kEdge) {
-            for (size_t k = i; k < j; ++k) t_.Delete(k);
-        } else if (count > 1 && !IsLineEdge(before) && before != u'\t' && after != u'\t') {
-            t_.Set(i, nbsp ? kNbsp : u' ');
-            for (size_t k = i + 1; k < j; ++k) t_.Delete(k);
-        }
-        i = j;
-    }
-    return i;
+void SymbolsRule::At(size_t i) {
+    if (i < done_) return;
+    done_ = t_.Alive(i) && (StopsOf(t_[i]) & kStopSymbol) ? Look(i) : i + 1;
 }
 
-size_t SymbolsPass::Run(size_t begin, size_t end) {
-    size_t i = begin;
-    while (true) {
-        i = t_.Skip(i, end, kStopSymbol);
-        if (i >= end) break;
-        if (!t_.Alive(i)) {
-            ++i;
-            continue;
+void SymbolsRule::Through(size_t last) {
+    for (size_t i = done_; i <= last && i < t_.size(); ++i) At(i);
+}
+
+// Returns where to go on.
+size_t SymbolsRule::Look(size_t i) {
+    if (t_[i] == u'.') {
+        size_t j = i + 1;
+        while (j < t_.size() && t_.Alive(j) && t_.Joined(j) && t_[j] == u'.') ++j;
+        if (settings_.ellipsis && j - i >= 3) {
+            t_.Set(i, u'…');
+            for (size_t k = i + 1; k < j; ++k) t_.Delete(k);
         }
-        if (t_[i] == u'.') {
-            size_t j = i + 1;
-            while (j < t_.size() && t_.Alive(j) && t_.Joined(j) && t_[j] == u'.') ++j;
-            if (settings_.ellipsis && j - i >= 3) {
-                t_.Set(i, u'…');
-                for (size_t k = i + 1; k < j; ++k) t_.Delete(k);
-            }
-            i = j;
-            continue;
-        }
-        if (settings_.symbols && (Symbol(i) || Fraction(i) || Times(i))) {
-            i = t_.After(i) == npos ? t_.size() : t_.After(i);
-            continue;
-        }
-        ++i;
+        return j;
     }
-    return i;
+    if (settings_.symbols) {
+        Symbol(i) || Fraction(i) || Times(i);
+    }
+    return i + 1;
 }
 
 // The signs written with two or three characters, one of which is punctuation.
-bool SymbolsPass::Symbol(size_t i) {
+bool SymbolsRule::Symbol(size_t i) {
     const char16_t c = t_[i];
     const char16_t next = Following(t_, i, 1);
     auto replace = [&](char16_t sign, size_t length) {
@@ -186,7 +156,7 @@ bool SymbolsPass::Symbol(size_t i) {
 }
 
 // 1/2, 1/4 and 3/4 standing alone, not inside a longer number, date or path; i is the slash.
-bool SymbolsPass::Fraction(size_t i) {
+bool SymbolsRule::Fraction(size_t i) {
     if (t_[i] != u'/' || i == 0 || !t_.Alive(i - 1) || !t_.Joined(i)) return false;
     const size_t numerator = i - 1;
     const char16_t c = t_[numerator];
@@ -212,7 +182,7 @@ bool SymbolsPass::Fraction(size_t i) {
 }
 
 // A small x, Latin or Cyrillic, between two numbers, with no space on either side or one on both.
-bool SymbolsPass::Times(size_t i) {
+bool SymbolsRule::Times(size_t i) {
     if (t_[i] != u'x' && t_[i] != u'х') return false;
     const size_t left = t_.Before(i), right = t_.After(i);
     if (left == npos || right == npos) return false;
@@ -228,37 +198,25 @@ bool SymbolsPass::Times(size_t i) {
     return true;
 }
 
-size_t DashesPass::Run(size_t begin, size_t end) {
-    size_t i = begin;
-    while (true) {
-        i = t_.Skip(i, end, kStopDash);
-        if (i >= end) break;
-        if (!t_.Alive(i)) {
-            ++i;
-            continue;
-        }
-        size_t last = i;
-        if (t_[i] == u'-' && Following(t_, i, 1) == u'-') {
-            if (Following(t_, i, 2) == u'-' || t_.CharBefore(i) == u'-') {
-                // three hyphens or more: a rule or a separator, not a dash
-                while (i < t_.size() && (!t_.Alive(i) || t_[i] == u'-')) ++i;
-                continue;
-            }
-            last = i + 1;
-        }
-        if (!LineStartDash(i, last) && !WordsDash(i, last) && last == i && t_[i] == u'-') Range(i);
-        i = last + 1;
+void DashesRule::Look(size_t i) {
+    size_t last = i;
+    if (t_[i] == u'-' && (Following(t_, i, 1) == u'-' || t_.CharBefore(i) == u'-')) {
+        // three hyphens or more are a rule or a separator, not a dash
+        if (Following(t_, i, 2) == u'-' || t_.CharBefore(i) == u'-') return;
+        last = i + 1;
     }
-    return i;
+    if (!LineStartDash(i, last) && !WordsDash(i, last) && last == i && t_[i] == u'-') Range(i);
 }
 
 // "- Привет" opening a line (after nothing but indentation) is the dash of direct speech.
-bool DashesPass::LineStartDash(size_t i, size_t last) {
+bool DashesRule::LineStartDash(size_t i, size_t last) {
     size_t k = t_.Before(i);
     while (k != npos && (t_[k] == u' ' || t_[k] == u'\t' || t_[k] == kNbsp)) k = t_.Before(k);
     if (k != npos && !IsLineEdge(t_[k])) return false;
     const size_t space = t_.After(last);
-    if (space == npos || !IsSpace(t_[space]) || IsBlank(t_.CharAfter(space))) return false;
+    if (space == npos || !IsSpace(t_[space])) return false;
+    SymbolsThrough(space + 4);
+    if (IsBlank(t_.CharAfter(space))) return false;
     t_.Set(i, u'—');
     if (last != i) t_.Delete(last);
     t_.Set(space, u' ');
@@ -266,9 +224,10 @@ bool DashesPass::LineStartDash(size_t i, size_t last) {
 }
 
 // "жизнь - игра": a hyphen, two hyphens or a dash with a space on each side between words.
-bool DashesPass::WordsDash(size_t i, size_t last) {
+bool DashesRule::WordsDash(size_t i, size_t last) {
     const size_t left = t_.Before(i), right = t_.After(last);
     if (left == npos || right == npos || !IsSpace(t_[left]) || !IsSpace(t_[right])) return false;
+    SymbolsThrough(right + 4);
     const char16_t before = t_.CharBefore(left), after = t_.CharAfter(right);
     if (IsBlank(before) || IsBlank(after) || IsDash(before) || IsDash(after)) return false;
     if (IsOpeningBracket(before) || IsClosingMark(after) || IsClosingBracket(after)) return false;
@@ -282,12 +241,13 @@ bool DashesPass::WordsDash(size_t i, size_t last) {
 
 // "1941-1945", "10-15": a hyphen between two numbers of a range. Dates, telephone numbers and codes
 // (more hyphens, a leading zero, a letter or a full stop next to them, a falling pair) stay.
-bool DashesPass::Range(size_t i) {
+bool DashesRule::Range(size_t i) {
     if (i == 0 || i + 1 >= t_.size() || !t_.Joined(i) || !t_.Joined(i + 1) || !PlainDigit(t_, i - 1) ||
         !PlainDigit(t_, i + 1)) {
         return false;
     }
     const Number left = NumberEndingAt(t_, i - 1), right = NumberStartingAt(t_, i + 1);
+    SymbolsThrough(right.last + 4);
     auto bad = [](char16_t c) {
         return IsLetter(c) || IsDigit(c) || IsDash(c) || c == u'+' || c == u'/' || c == u'_' || c == u'.' ||
                c == u',' || c == u':' || c == kOpaque;
@@ -310,30 +270,20 @@ bool DashesPass::Range(size_t i) {
     return true;
 }
 
-size_t QuotesPass::Run(size_t begin, size_t end) {
-    const size_t n = t_.size();
-    size_t i = begin;
-    while (true) {
-        i = t_.Skip(i, end, kStopQuote);
-        if (i >= end) break;
-        const char16_t c = t_[i];
-        if (IsQuote(c) && t_.Alive(i)) {
-            AddRun(i);
-            // past the run
-            while (i < n && (!t_.Alive(i) || IsQuote(t_[i]))) ++i;
-            continue;
-        }
-        if (c == u'\r' || c == u'\n' || c == kBoundary) FinishLine();
-        ++i;
+void QuotesRule::Look(size_t i) {
+    const char16_t c = t_[i];
+    if (IsQuote(c)) {
+        if (runEnd_ == npos || i > runEnd_) AddRun(i);
+    } else if (c == u'\r' || c == u'\n' || c == kBoundary) {
+        FinishLine();
     }
-    if (i >= n) FinishLine();
-    return i;
 }
 
 // Quotes standing together are decided together, by what stands before the first and after the last.
-void QuotesPass::AddRun(size_t first) {
+void QuotesRule::AddRun(size_t first) {
     size_t last = first;
     for (size_t k = t_.After(first); k != npos && IsQuote(t_[k]); k = t_.After(k)) last = k;
+    runEnd_ = last;
     const char16_t before = t_.CharBefore(first), after = t_.CharAfter(last);
     const bool opening = IsBlank(before) || IsOpeningBracket(before) || IsDash(before);
     const bool closing = IsBlank(after) || IsClosingMark(after) || IsClosingBracket(after) || IsDash(after);
@@ -345,7 +295,7 @@ void QuotesPass::AddRun(size_t first) {
     }
 }
 
-void QuotesPass::FinishLine() {
+void QuotesRule::FinishLine() {
     if (tokens_.empty()) return;
     // How many closing quotes after each quote are left over once the quotes after it are paired.
     uint32_t pending = 0;
@@ -401,33 +351,22 @@ void QuotesPass::FinishLine() {
     tokens_.clear();
 }
 
-size_t PunctuationSpacesPass::Run(size_t begin, size_t end) {
-    size_t i = begin;
-    while (true) {
-        i = t_.Skip(i, end, kStopMark);
-        if (i >= end) break;
-        if (t_.Alive(i)) Look(i);
-        ++i;
-    }
-    return i;
-}
-
 // The space right after or right before the mark at i, if it stands between the mark and more text
 // (not indentation, not a space left beside another).
-size_t PunctuationSpacesPass::SpaceAfter(size_t i) const {
+size_t PunctuationSpacesRule::SpaceAfter(size_t i) const {
     const size_t space = t_.After(i);
     if (space == npos || !IsSpace(t_[space]) || (t_.flags(i) & kNbspAfter)) return npos;
     return IsBlank(t_.CharAfter(space)) ? npos : space;
 }
 
-size_t PunctuationSpacesPass::SpaceBefore(size_t i) const {
+size_t PunctuationSpacesRule::SpaceBefore(size_t i) const {
     const size_t space = t_.Before(i);
     if (space == npos || !IsSpace(t_[space])) return npos;
     const size_t p = t_.Before(space);
     return p == npos || IsBlank(t_[p]) || (t_.flags(p) & kNbspAfter) ? npos : space;
 }
 
-void PunctuationSpacesPass::Look(size_t i) {
+void PunctuationSpacesRule::Look(size_t i) {
     const char16_t c = t_[i];
     const uint8_t flags = t_.flags(i);
     if (IsOpeningBracket(c) || (flags & kOpenQuote)) {
@@ -458,6 +397,32 @@ void PunctuationSpacesPass::Look(size_t i) {
         return;
     }
     if ((c == u'.' || c == u'…') && !IsWordChar(next)) t_.Delete(space);  // not ".net" nor "…и тогда"
+}
+
+SignsPass::SignsPass(Cursor& text, const TypographySettings& settings)
+    : t_(text),
+      symbolsOn_(settings.symbols || settings.ellipsis),
+      dashesOn_(settings.dashes),
+      quotesOn_(settings.quotes),
+      symbols_(text, settings),
+      dashes_(text, symbolsOn_ ? &symbols_ : nullptr),
+      quotes_(text) {
+    if (symbolsOn_) stops_ |= kStopSymbol;
+    if (dashesOn_) stops_ |= kStopDash;
+    if (quotesOn_) stops_ |= kStopQuote;
+}
+
+size_t SignsPass::Run(size_t begin, size_t end) {
+    const size_t i = t_.ForEach(begin, end, stops_, [&](size_t k) {
+        // the symbols first: "->" is no dash, and the dash rule reads the characters around it as signs
+        if (symbolsOn_) symbols_.At(k);
+        if (!t_.Alive(k)) return k + 1;
+        if (dashesOn_ && IsDash(t_[k])) dashes_.Look(k);
+        if (quotesOn_) quotes_.Look(k);
+        return k + 1;
+    });
+    if (i >= t_.size() && quotesOn_) quotes_.FinishLine();
+    return i;
 }
 
 }  // namespace vernalith::typography

@@ -1,8 +1,12 @@
 #pragma once
 
-// The typographer's rules, each a pass over the visible text (text/typography_text.h); not for other
-// code. Each pass takes the characters from `begin` on, stops once it has passed `end` and returns where
-// it stopped, so the caller can report progress between calls; a pass's state lives in its object.
+// The typographer's rules over the visible text (text/typography_text.h); not for other code.
+//
+// The rules run in two passes after the visible text is built (which also collapses the runs of
+// spaces): SignsPass (the ellipsis, symbols, dashes, quotes) and then SpacingPass (the spaces around
+// punctuation, the no-break spaces). Each rule looks at one character at a time, left to right. A pass
+// takes the characters from `begin` on, stops once it has passed `end` and returns where it stopped, so
+// the caller can report progress between calls; a pass's state lives in its object.
 
 #include <cstddef>
 #include <vector>
@@ -12,54 +16,55 @@
 
 namespace vernalith::typography {
 
-// Runs of spaces inside a line become one (a no-break space when the run held one); spaces at line
-// ends go. Indentation at a line's start stays.
-class SpaceRunsPass {
-public:
-    explicit SpaceRunsPass(Cursor& text) : t_(text) {}
-    size_t Run(size_t begin, size_t end);
-
-private:
-    Cursor& t_;
-};
-
 // Three dots or more become an ellipsis; (c), (r), (tm), +-, ->, <-, !=, <=, >=, 1/2, 1/4, 3/4 and a
 // small x between numbers become their signs.
-class SymbolsPass {
+class SymbolsRule {
 public:
-    SymbolsPass(Cursor& text, const TypographySettings& settings) : t_(text), settings_(settings) {}
-    size_t Run(size_t begin, size_t end);
+    SymbolsRule(Cursor& text, const TypographySettings& settings) : t_(text), settings_(settings) {}
+    // Applies the rule to the character at i, the pass's next stop, unless it was looked at already.
+    void At(size_t i);
+    // Applies the rule to every character up to `last` not yet looked at. The dash rule asks for a few
+    // characters ahead of it, so it sees them as they will be.
+    void Through(size_t last);
 
 private:
+    size_t Look(size_t i);
     bool Symbol(size_t i);
     bool Fraction(size_t i);
     bool Times(size_t i);
 
     Cursor& t_;
     const TypographySettings& settings_;
+    size_t done_ = 0;
 };
 
 // A hyphen or dash between spaced words becomes an em dash bound to the word before it; one opening a
 // line before a space, the dash of direct speech; a hyphen in a range of two numbers, an en dash.
-class DashesPass {
+class DashesRule {
 public:
-    explicit DashesPass(Cursor& text) : t_(text) {}
-    size_t Run(size_t begin, size_t end);
+    DashesRule(Cursor& text, SymbolsRule* symbols) : t_(text), symbols_(symbols) {}
+    void Look(size_t i);
 
 private:
+    void SymbolsThrough(size_t last) {
+        if (symbols_) symbols_->Through(last);
+    }
     bool LineStartDash(size_t i, size_t last);
     bool WordsDash(size_t i, size_t last);
     bool Range(size_t i);
 
     Cursor& t_;
+    SymbolsRule* symbols_;
 };
 
 // Quotes, line by line: each decided opening or closing from what stands around it, paired, and given
 // «» or „“ by its depth among the pairs. Unpaired quotes and inch marks after digits stay.
-class QuotesPass {
+class QuotesRule {
 public:
-    explicit QuotesPass(Cursor& text) : t_(text) {}
-    size_t Run(size_t begin, size_t end);
+    explicit QuotesRule(Cursor& text) : t_(text) {}
+    void Look(size_t i);
+    // Decides the quotes of the line that has just ended.
+    void FinishLine();
 
 private:
     enum class Kind : uint8_t { Open, Close, Either, Inch };
@@ -71,21 +76,35 @@ private:
         bool opens = false;
     };
     void AddRun(size_t first);
-    void FinishLine();
 
     Cursor& t_;
     std::vector<Token> tokens_;
     std::vector<size_t> stack_;
+    size_t runEnd_ = Cursor::npos;  // the last quote of the run last added
 };
 
-// No space before , . ; : ! ? … or a closing bracket or quote, none after an opening bracket or quote.
-class PunctuationSpacesPass {
+// The ellipsis and symbols, dashes and quotes, in one pass.
+class SignsPass {
 public:
-    explicit PunctuationSpacesPass(Cursor& text) : t_(text) {}
+    SignsPass(Cursor& text, const TypographySettings& settings);
     size_t Run(size_t begin, size_t end);
 
 private:
+    Cursor& t_;
+    uint8_t stops_ = 0;
+    bool symbolsOn_, dashesOn_, quotesOn_;
+    SymbolsRule symbols_;
+    DashesRule dashes_;
+    QuotesRule quotes_;
+};
+
+// No space before , . ; : ! ? … or a closing bracket or quote, none after an opening bracket or quote.
+class PunctuationSpacesRule {
+public:
+    explicit PunctuationSpacesRule(Cursor& text) : t_(text) {}
     void Look(size_t i);
+
+private:
     size_t SpaceAfter(size_t i) const;
     size_t SpaceBefore(size_t i) const;
 
@@ -94,12 +113,13 @@ private:
 
 // No-break spaces: after short words, before particles, in initials, after № and §, after the usual
 // abbreviations, between a number and its unit.
-class NoBreakSpacesPass {
+class NoBreakSpacesRule {
 public:
-    NoBreakSpacesPass(Cursor& text, int shortWordLength) : t_(text), shortWordLength_(shortWordLength) {}
-    size_t Run(size_t begin, size_t end);
+    NoBreakSpacesRule(Cursor& text, int shortWordLength) : t_(text), shortWordLength_(shortWordLength) {}
+    void Look(size_t i);
 
 private:
+    int BindsPlainSpace(size_t i) const;
     bool BindsSpace(size_t i) const;
     bool AfterShortWord(size_t before, size_t after) const;
     bool BeforeParticle(size_t before, size_t after) const;
@@ -114,6 +134,20 @@ private:
 
     Cursor& t_;
     int shortWordLength_;
+};
+
+// The spaces around punctuation, then the no-break spaces, in one pass.
+class SpacingPass {
+public:
+    SpacingPass(Cursor& text, const TypographySettings& settings);
+    size_t Run(size_t begin, size_t end);
+
+private:
+    Cursor& t_;
+    uint8_t stops_ = 0;
+    bool spacesOn_, noBreakOn_;
+    PunctuationSpacesRule punctuation_;
+    NoBreakSpacesRule noBreak_;
 };
 
 }  // namespace vernalith::typography

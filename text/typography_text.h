@@ -54,8 +54,7 @@ struct Piece {
 struct VisibleText {
     std::u16string chars;
     std::vector<uint8_t> flags;
-    std::vector<uint8_t> stops;  // StopsOf each character, kept up to date as the rules change them
-    std::vector<Piece> pieces;   // in source order
+    std::vector<Piece> pieces;  // in source order
 };
 
 // Runs the typographer's passes in slices of the step limit and reports between them: the share done
@@ -89,8 +88,9 @@ private:
     size_t length_, total_, done_ = 0;
 };
 
-// Splits the source into its visible characters and the pieces around them (one pass).
-VisibleText MakeVisible(std::u16string_view source, Pacer& pacer);
+// Splits the source into its visible characters and the pieces around them (one pass); with `spaces`
+// it also collapses the runs of spaces inside lines and removes the spaces at line ends.
+VisibleText MakeVisible(std::u16string_view source, bool spaces, Pacer& pacer);
 
 // Writes the result (one pass): the source with every change of the rules applied, the changed
 // characters as characters or, with `entities`, as named entities where they have one.
@@ -103,19 +103,19 @@ std::u16string_view EntityName(char16_t c);         // empty when the character 
 // Character classes the rules use.
 constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-constexpr bool IsLetter(char16_t c) {
+constexpr bool IsLetterSlow(char16_t c) {
     return IsAsciiLetter(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || c == 0xAD ||
            (c >= 0x300 && c <= 0x52F);
 }
 constexpr bool IsCyrillic(char16_t c) { return c >= 0x400 && c <= 0x52F; }
-constexpr bool IsUpper(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0x400 && c <= 0x42F); }
-constexpr bool IsLower(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0x430 && c <= 0x45F); }
+constexpr bool IsUpperSlow(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0x400 && c <= 0x42F); }
+constexpr bool IsLowerSlow(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0x430 && c <= 0x45F); }
 // A break between lines, for the rules: CR, LF, a block tag, the text's edges.
 constexpr bool IsLineEdge(char16_t c) { return c == u'\r' || c == u'\n' || c == kBoundary || c == kEdge; }
 // The spaces the rules collapse, remove and bind.
 constexpr bool IsSpace(char16_t c) { return c == u' ' || c == kNbsp; }
 // Any white space, for deciding what stands next to a quote.
-constexpr bool IsBlank(char16_t c) {
+constexpr bool IsBlankSlow(char16_t c) {
     return c == u' ' || c == u'\t' || c == kNbsp || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
            c == 0x3000 || c == 0x2028 || c == 0x2029 || IsLineEdge(c);
 }
@@ -129,8 +129,29 @@ constexpr bool IsClosingBracket(char16_t c) { return c == u')' || c == u']' || c
 constexpr bool IsClosingMark(char16_t c) {
     return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'…';
 }
+// The classes above, looked up for the characters of Russian and Latin text.
+enum CharClass : uint8_t { kClassLetter = 1, kClassUpper = 2, kClassLower = 4, kClassBlank = 8, kClassWord = 16 };
+
+struct ClassTable {
+    uint8_t low[0x500] = {};
+    constexpr ClassTable() {
+        for (char16_t c = 0; c < 0x500; ++c) {
+            low[c] = static_cast<uint8_t>((IsLetterSlow(c) ? kClassLetter | kClassWord : 0) |
+                                          (IsUpperSlow(c) ? kClassUpper : 0) | (IsLowerSlow(c) ? kClassLower : 0) |
+                                          (IsBlankSlow(c) ? kClassBlank : 0) | (IsDigit(c) ? kClassWord : 0));
+        }
+    }
+};
+inline constexpr ClassTable kClassTable;
+
+inline bool IsLetter(char16_t c) { return c < 0x500 ? kClassTable.low[c] & kClassLetter : IsLetterSlow(c); }
+inline bool IsUpper(char16_t c) { return c < 0x500 && (kClassTable.low[c] & kClassUpper); }
+inline bool IsLower(char16_t c) { return c < 0x500 && (kClassTable.low[c] & kClassLower); }
+inline bool IsBlank(char16_t c) { return c < 0x500 ? kClassTable.low[c] & kClassBlank : IsBlankSlow(c); }
 // What may start a word or a number after a space.
-constexpr bool IsWordChar(char16_t c) { return IsLetter(c) || IsDigit(c) || c == kOpaque; }
+inline bool IsWordChar(char16_t c) {
+    return c < 0x500 ? kClassTable.low[c] & kClassWord : IsLetterSlow(c) || c == kOpaque;
+}
 
 // What each pass stops at, by character; the passes skip everything else in a tight loop.
 enum Stop : uint8_t {
@@ -175,18 +196,54 @@ inline uint8_t StopsOf(char16_t c) {
     return c >= 0x2000 ? ComputeStops(c) : 0;
 }
 
-// The first index from i on, below `end`, whose stop byte has a bit of `stop`; `end` when none has.
-inline size_t SkipTo(const uint8_t* stops, size_t i, size_t end, uint8_t stop) {
+// Calls fn(k) for each k from i on, below `end`, whose character stops a pass of `stop`; fn returns
+// where to go on (after k). Returns where it ended, at or after `end`. Eight characters at a time are
+// let through when they are all Cyrillic letters (but "х", a sign between numbers), or spaces for a
+// pass that does not stop at spaces: most of a Russian text. The characters are read when their turn
+// comes, so fn may change those after k.
+template <typename Fn>
+size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn&& fn) {
 #if defined(__SSE2__)
-    const __m128i bits = _mm_set1_epi8(static_cast<char>(stop));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= end; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops + i));
-        const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, bits), zero));
-        if (none != 0xFFFF) return i + static_cast<size_t>(__builtin_ctz(~none & 0xFFFF));
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i cyrillicFirst = _mm_set1_epi16(0x0410);
+    const __m128i cyrillicCount = _mm_set1_epi16(static_cast<short>(0x40 ^ 0x8000));
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i zero = _mm_set1_epi16(u'0');
+    const __m128i ten = _mm_set1_epi16(static_cast<short>(10 ^ 0x8000));
+    const __m128i comma = _mm_set1_epi16(u',');
+    const __m128i cyrillicX = _mm_set1_epi16(static_cast<short>(u'х'));
+    // a pass that stops at none of spaces, digits and commas lets them through with the letters
+    const bool spacesPass = (stop & (kStopSpace | kStopNoBreak | kStopMark | kStopBuild)) != 0;
+    const bool symbolsPass = (stop & kStopSymbol) != 0;
+    while (i + 8 <= end) {
+        const size_t base = i;
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + base));
+        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(block, cyrillicFirst), bias);
+        __m128i plain = _mm_cmplt_epi16(offset, cyrillicCount);
+        if (!spacesPass) {
+            // for the signs: spaces, digits and commas pass too
+            const __m128i digit = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten);
+            plain = _mm_or_si128(plain, _mm_or_si128(_mm_cmpeq_epi16(block, space), digit));
+            plain = _mm_or_si128(plain, _mm_cmpeq_epi16(block, comma));
+        }
+        if (symbolsPass) plain = _mm_andnot_si128(_mm_cmpeq_epi16(block, cyrillicX), plain);
+        unsigned candidates = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
+        i = base + 8;
+        while (candidates) {
+            const size_t k = base + static_cast<unsigned>(__builtin_ctz(candidates)) / 2;
+            candidates &= candidates - 1;
+            candidates &= candidates - 1;
+            if (!(StopsOf(chars[k]) & stop)) continue;
+            const size_t next = fn(k);
+            if (next >= base + 8) {
+                i = next;
+                break;
+            }
+            candidates &= ~0u << (2 * (next - base));
+        }
     }
 #endif
-    while (i < end && !(stops[i] & stop)) ++i;
+    while (i < end) i = (StopsOf(chars[i]) & stop) ? fn(i) : i + 1;
     return i;
 }
 
@@ -195,13 +252,19 @@ class Cursor {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
-    explicit Cursor(VisibleText& text) : c_(text.chars), f_(text.flags), s_(text.stops) {}
+    explicit Cursor(VisibleText& text) : c_(text.chars.data()), f_(text.flags.data()), n_(text.chars.size()) {}
 
-    size_t size() const { return c_.size(); }
-    // The next character from i on, below `end`, that stops a pass of `stop`.
-    size_t Skip(size_t i, size_t end, uint8_t stop) const { return SkipTo(s_.data(), i, end, stop); }
+    size_t size() const { return n_; }
+    // Calls fn(k) for the characters from i on, below `end`, that stop a pass of `stop` (ForEachStop).
+    template <typename Fn>
+    size_t ForEach(size_t i, size_t end, uint8_t stop, Fn&& fn) const {
+        return ForEachStop(c_, i, end, stop, fn);
+    }
     char16_t operator[](size_t i) const { return c_[i]; }
     uint8_t flags(size_t i) const { return f_[i]; }
+    const uint8_t* flagsAt(size_t i) const { return f_ + i; }
+    const char16_t* charsAt(size_t i) const { return c_ + i; }
+    uint8_t stops(size_t i) const { return StopsOf(c_[i]); }
     bool Alive(size_t i) const { return !(f_[i] & kDeleted); }
     // No tag between this character and the one before it.
     bool Joined(size_t i) const { return !(f_[i] & kGapBefore); }
@@ -215,7 +278,7 @@ public:
     }
     size_t After(size_t i) const {
         if (i == npos) return npos;
-        for (++i; i < c_.size(); ++i) {
+        for (++i; i < n_; ++i) {
             if (Alive(i)) return i;
         }
         return npos;
@@ -239,15 +302,14 @@ public:
         if (c_[i] == c) return;
         c_[i] = c;
         f_[i] |= kProduced;
-        s_[i] = StopsOf(c);
     }
     void Delete(size_t i) { f_[i] |= kDeleted; }
     void Mark(size_t i, uint8_t flag) { f_[i] |= flag; }
 
 private:
-    std::u16string& c_;
-    std::vector<uint8_t>& f_;
-    std::vector<uint8_t>& s_;
+    char16_t* c_;
+    uint8_t* f_;
+    size_t n_;
 };
 
 }  // namespace vernalith::typography
