@@ -267,16 +267,72 @@ private:
     size_t quotesFailedFrom_ = npos;
 };
 
-class Builder {
+}  // namespace
+
+char16_t NamedEntity(std::u16string_view name) {
+    for (const EntityRow& row : kEntities) {
+        if (row.name == name) return row.c;
+    }
+    return 0;
+}
+
+std::u16string_view EntityName(char16_t c) {
+    for (std::u16string_view name : kWrittenNames) {
+        if (NamedEntity(name) == c) return name;
+    }
+    return {};
+}
+
+class LineBuilder::Impl {
 public:
-    // The visible text is never longer than the source: the buffers are sized once and filled in place.
-    Builder(std::u16string_view source, bool spaces) : s_(source), scanner_(source), spaces_(spaces) {
-        text_.chars.reserve(source.size());
-        AdviseHugePages(text_.chars.data(), text_.chars.capacity() * sizeof(char16_t));
-        text_.chars.resize(source.size());
-        text_.flags.reserve(source.size());
-        AdviseHugePages(text_.flags.data(), text_.flags.capacity());
-        text_.flags.resize(source.size());
+    Impl(std::u16string_view source, bool spaces) : s_(source), scanner_(source), spaces_(spaces) {}
+
+    size_t NextLine(size_t i) {
+        const size_t n = s_.size();
+        while (i < n) {
+            i = Run(i, LineEndAfter(i));
+            if (size_ > 0 && (text_.chars[size_ - 1] == u'\n' || text_.chars[size_ - 1] == u'\r')) break;
+        }
+        if (i >= n) EndSpaces(kEdge);
+        text_.size = size_;
+        return i;
+    }
+
+    VisibleText& line() { return text_; }
+
+    void ClearLine() {
+        std::fill(text_.flags.begin(), text_.flags.begin() + static_cast<ptrdiff_t>(size_), 0);
+        text_.pieces.clear();
+        size_ = text_.size = 0;
+    }
+
+private:
+    // The position after the first line break (CR, LF or CR LF) from i on; the text's end when none.
+    size_t LineEndAfter(size_t i) const {
+        const char16_t* in = s_.data();
+        const size_t n = s_.size();
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf)));
+            if (found) {
+                i += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+                break;
+            }
+        }
+#endif
+        while (i < n && in[i] != u'\r' && in[i] != u'\n') ++i;
+        if (i >= n) return n;
+        return in[i] == u'\r' && i + 1 < n && in[i + 1] == u'\n' ? i + 2 : i + 1;
+    }
+
+    // Room for `more` characters after the visible ones.
+    void Reserve(size_t more) {
+        if (size_ + more <= text_.chars.size()) return;
+        const size_t size = std::max(size_ + more, text_.chars.size() * 2 + 256);
+        text_.chars.resize(size);
+        text_.flags.resize(size, 0);
     }
 
     // Builds the visible text from the source characters from `begin` on, up to `end` or a little past.
@@ -287,7 +343,7 @@ public:
             // single space between two plain characters is plain: only runs and spaces before line
             // breaks, tags or entities need a look.
             const size_t from = i;
-            if (!(spaceCount_ > 0 && IsSpace(s_[i]))) i = CopyPlain(i);
+            if (!(spaceCount_ > 0 && IsSpace(s_[i]))) i = CopyPlain(i, end);
             if (i > from) {
                 EndSpaces(s_[from]);
                 if (gapPending_) {
@@ -302,15 +358,8 @@ public:
         return i;
     }
 
-    VisibleText Finish() {
-        EndSpaces(kEdge);
-        text_.chars.resize(size_);
-        text_.flags.resize(size_);
-        return std::move(text_);
-    }
-
-private:
     void PushChar(char16_t c, uint8_t flags) {
+        Reserve(1);
         if (spaces_) {
             if (IsSpace(c))
                 AddSpace(c);
@@ -337,20 +386,23 @@ private:
 
     // Copies the plain characters from i on after the visible ones; returns where it stopped. A space
     // is plain when a plain character follows it.
-    size_t CopyPlain(size_t i) {
+    size_t CopyPlain(size_t i, size_t end) {
         const char16_t* in = s_.data();
         const size_t n = s_.size(), from = i;
         const uint8_t look = spaces_ ? kStopBuild | kStopSpace : kStopBuild;
-        i = ForEachStop(in, i, n, look, [&](size_t k) {
-            if ((StopsOf(in[k]) & kStopBuild) || k + 1 >= n) return n + 1 + k;  // stop here
-            const char16_t next = in[k + 1];
-            const bool lone = !(StopsOf(next) & (kStopSpace | kStopBuild)) && next != u'\r' && next != u'\n' &&
+        size_t stop = end;
+        ForEachStop(in, i, end, look, [&](size_t k) {
+            const char16_t next = k + 1 < n ? in[k + 1] : kEdge;
+            const bool lone = !(StopsOf(in[k]) & kStopBuild) && next != kEdge &&
+                              !(StopsOf(next) & (kStopSpace | kStopBuild)) && next != u'\r' && next != u'\n' &&
                               next != u'\t';
-            return lone ? k + 1 : n + 1 + k;
+            if (lone) return k + 1;
+            stop = k;
+            return end;
         });
-        if (i > n) i -= n + 1;
-        std::memcpy(text_.chars.data() + size_, in + from, (i - from) * sizeof(char16_t));
-        return i;
+        Reserve(stop - from);
+        std::memcpy(text_.chars.data() + size_, in + from, (stop - from) * sizeof(char16_t));
+        return stop;
     }
 
     // Runs of spaces inside a line become one (a no-break space when the run held one); spaces at a
@@ -452,7 +504,8 @@ private:
         const size_t length = size_ - k;
         if (length == 0) return 0;
         gapPending_ = (text_.flags[k] & kGapBefore) != 0;
-        for (size_t j = k; j < size_; ++j) text_.flags[j] = 0;
+        std::fill(text_.flags.begin() + static_cast<ptrdiff_t>(k), text_.flags.begin() + static_cast<ptrdiff_t>(size_),
+                  0);
         size_ = k;
         PushPiece(kOpaque, i - length, end);
         return end;
@@ -470,92 +523,78 @@ private:
     bool spaceNbsp_ = false;
 };
 
-}  // namespace
+LineBuilder::LineBuilder(std::u16string_view source, bool spaces) : impl_(std::make_unique<Impl>(source, spaces)) {}
+LineBuilder::~LineBuilder() = default;
+size_t LineBuilder::NextLine(size_t begin) { return impl_->NextLine(begin); }
+VisibleText& LineBuilder::line() { return impl_->line(); }
+void LineBuilder::ClearLine() { impl_->ClearLine(); }
 
-char16_t NamedEntity(std::u16string_view name) {
-    for (const EntityRow& row : kEntities) {
-        if (row.name == name) return row.c;
-    }
-    return 0;
+ResultWriter::ResultWriter(std::u16string_view source, bool entities) : source_(source), entities_(entities) {
+    out_.reserve(source.size() + source.size() / 16 + 16);
+    AdviseHugePages(out_.data(), out_.capacity() * sizeof(char16_t));
 }
 
-std::u16string_view EntityName(char16_t c) {
-    for (std::u16string_view name : kWrittenNames) {
-        if (NamedEntity(name) == c) return name;
-    }
-    return {};
-}
-
-VisibleText MakeVisible(std::u16string_view source, bool spaces, Pacer& pacer) {
-    Builder builder(source, spaces);
-    pacer.Pass(source.size(), [&](size_t begin, size_t end) { return builder.Run(begin, end); });
-    return builder.Finish();
-}
-
-std::u16string WriteResult(std::u16string_view source, const VisibleText& text, bool entities, Pacer& pacer) {
-    std::u16string out;
-    out.reserve(source.size() + source.size() / 16 + 16);
-    AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
-    auto put = [&](char16_t c) {
-        if (entities) {
-            if (const std::u16string_view name = EntityName(c); !name.empty()) {
-                out.push_back(u'&');
-                out.append(name);
-                out.push_back(u';');
-                return;
-            }
+void ResultWriter::Put(char16_t c) {
+    if (entities_) {
+        if (const std::u16string_view name = EntityName(c); !name.empty()) {
+            out_.push_back(u'&');
+            out_.append(name);
+            out_.push_back(u';');
+            return;
         }
-        out.push_back(c);
-    };
-    const std::u16string& chars = text.chars;
-    const std::vector<uint8_t>& flags = text.flags;
-    const std::vector<Piece>& pieces = text.pieces;
-    const size_t n = chars.size();
+    }
+    out_.push_back(c);
+}
+
+void ResultWriter::Write(const VisibleText& line) {
+    const char16_t* chars = line.chars.data();
+    const uint8_t* flags = line.flags.data();
+    const std::vector<Piece>& pieces = line.pieces;
+    const size_t n = line.size;
     constexpr uint8_t kNotPlain = kDeleted | kProduced | kPiece | kGapBefore | kNbspAfter;
-    size_t src = 0, p = 0;
-    pacer.Pass(n, [&](size_t i, size_t stop) {
-        while (i < stop) {
-            if (!(flags[i] & kNotPlain)) {
-                size_t j = i + 1;
-                // eight flag bytes at a time
-                constexpr uint64_t kWide = 0x0101010101010101ULL * kNotPlain;
-                while (j + 8 <= n) {
-                    uint64_t word;
-                    std::memcpy(&word, flags.data() + j, 8);
-                    if (word & kWide) break;
-                    j += 8;
-                }
-                while (j < n && !(flags[j] & kNotPlain)) ++j;
-                out.append(source.substr(src, j - i));
-                src += j - i;
-                i = j;
-                continue;
+    size_t p = 0;
+    for (size_t i = 0; i < n;) {
+        if (!(flags[i] & kNotPlain)) {
+            size_t j = i + 1;
+            // eight flag bytes at a time
+            constexpr uint64_t kWide = 0x0101010101010101ULL * kNotPlain;
+            while (j + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, flags + j, 8);
+                if (word & kWide) break;
+                j += 8;
             }
-            const uint8_t f = flags[i];
-            while (p < pieces.size() && pieces[p].at == i && pieces[p].gap) {
-                out.append(source.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
-                src = pieces[p].end;
-                ++p;
-            }
-            size_t begin = src, end = src + 1;
-            if (f & kPiece) {
-                begin = pieces[p].begin;
-                end = pieces[p].end;
-                ++p;
-            }
-            if (f & kProduced && !(f & kDeleted)) {
-                put(chars[i]);
-            } else if (!(f & kDeleted)) {
-                out.append(source.substr(begin, end - begin));
-            }
-            src = end;
-            if (f & kNbspAfter) put(kNbsp);
-            ++i;
+            while (j < n && !(flags[j] & kNotPlain)) ++j;
+            out_.append(source_.substr(src_, j - i));
+            src_ += j - i;
+            i = j;
+            continue;
         }
-        return i;
-    });
-    for (; p < pieces.size(); ++p) out.append(source.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
-    return out;
+        const uint8_t f = flags[i];
+        while (p < pieces.size() && pieces[p].at == i && pieces[p].gap) {
+            out_.append(source_.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
+            src_ = pieces[p].end;
+            ++p;
+        }
+        size_t begin = src_, end = src_ + 1;
+        if (f & kPiece) {
+            begin = pieces[p].begin;
+            end = pieces[p].end;
+            ++p;
+        }
+        if ((f & kProduced) && !(f & kDeleted)) {
+            Put(chars[i]);
+        } else if (!(f & kDeleted)) {
+            out_.append(source_.substr(begin, end - begin));
+        }
+        src_ = end;
+        if (f & kNbspAfter) Put(kNbsp);
+        ++i;
+    }
+    for (; p < pieces.size(); ++p) {
+        out_.append(source_.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
+        src_ = pieces[p].end;
+    }
 }
 
 }  // namespace vernalith::typography

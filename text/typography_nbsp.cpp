@@ -307,8 +307,8 @@ SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
     if (noBreakOn_) stops_ |= kStopNoBreak;
 }
 
-size_t SpacingPass::Run(size_t begin, size_t end) {
-    return t_.ForEach(begin, end, stops_, [&](size_t k) {
+void SpacingPass::RunLine() {
+    t_.ForEach(0, t_.size(), stops_, [&](size_t k) {
         if (!t_.Alive(k)) return k + 1;
         // A space that punctuation takes away is never bound: the no-break rules want a word after it.
         const uint8_t stops = StopsOf(t_[k]);

@@ -412,8 +412,10 @@ SignsPass::SignsPass(Cursor& text, const TypographySettings& settings)
     if (quotesOn_) stops_ |= kStopQuote;
 }
 
-size_t SignsPass::Run(size_t begin, size_t end) {
-    const size_t i = t_.ForEach(begin, end, stops_, [&](size_t k) {
+void SignsPass::RunLine() {
+    symbols_.StartLine();
+    quotes_.StartLine();
+    t_.ForEach(0, t_.size(), stops_, [&](size_t k) {
         // the symbols first: "->" is no dash, and the dash rule reads the characters around it as signs
         if (symbolsOn_) symbols_.At(k);
         if (!t_.Alive(k)) return k + 1;
@@ -421,8 +423,7 @@ size_t SignsPass::Run(size_t begin, size_t end) {
         if (quotesOn_) quotes_.Look(k);
         return k + 1;
     });
-    if (i >= t_.size() && quotesOn_) quotes_.FinishLine();
-    return i;
+    if (quotesOn_) quotes_.FinishLine();
 }
 
 }  // namespace vernalith::typography

@@ -1,12 +1,10 @@
 #pragma once
 
-// The typographer's rules over the visible text (text/typography_text.h); not for other code.
+// The typographer's rules over the visible text of a line (text/typography_text.h); not for other code.
 //
-// The rules run in two passes after the visible text is built (which also collapses the runs of
-// spaces): SignsPass (the ellipsis, symbols, dashes, quotes) and then SpacingPass (the spaces around
-// punctuation, the no-break spaces). Each rule looks at one character at a time, left to right. A pass
-// takes the characters from `begin` on, stops once it has passed `end` and returns where it stopped, so
-// the caller can report progress between calls; a pass's state lives in its object.
+// The rules run in two passes after the line is built (which also collapses the runs of spaces):
+// SignsPass (the ellipsis, symbols, dashes, quotes) and then SpacingPass (the spaces around
+// punctuation, the no-break spaces). Each rule looks at one character at a time, left to right.
 
 #include <cstddef>
 #include <vector>
@@ -23,6 +21,7 @@ public:
     SymbolsRule(Cursor& text, const TypographySettings& settings) : t_(text), settings_(settings) {}
     // Applies the rule to the character at i, the pass's next stop, unless it was looked at already.
     void At(size_t i);
+    void StartLine() { done_ = 0; }
     // Applies the rule to every character up to `last` not yet looked at. The dash rule asks for a few
     // characters ahead of it, so it sees them as they will be.
     void Through(size_t last);
@@ -62,6 +61,7 @@ private:
 class QuotesRule {
 public:
     explicit QuotesRule(Cursor& text) : t_(text) {}
+    void StartLine() { runEnd_ = Cursor::npos; }
     void Look(size_t i);
     // Decides the quotes of the line that has just ended.
     void FinishLine();
@@ -87,7 +87,8 @@ private:
 class SignsPass {
 public:
     SignsPass(Cursor& text, const TypographySettings& settings);
-    size_t Run(size_t begin, size_t end);
+    // Runs over the whole line the cursor is on.
+    void RunLine();
 
 private:
     Cursor& t_;
@@ -140,7 +141,8 @@ private:
 class SpacingPass {
 public:
     SpacingPass(Cursor& text, const TypographySettings& settings);
-    size_t Run(size_t begin, size_t end);
+    // Runs over the whole line the cursor is on.
+    void RunLine();
 
 private:
     Cursor& t_;

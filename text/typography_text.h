@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,13 @@ struct Piece {
     bool gap;
 };
 
+// The visible text of one line (the rules never look past a line break), in buffers reused line
+// after line: the first `size` characters and flags are the line's.
 struct VisibleText {
     std::u16string chars;
     std::vector<uint8_t> flags;
     std::vector<Piece> pieces;  // in source order
+    size_t size = 0;
 };
 
 // Runs the typographer's passes in slices of the step limit and reports between them: the share done
@@ -88,13 +92,40 @@ private:
     size_t length_, total_, done_ = 0;
 };
 
-// Splits the source into its visible characters and the pieces around them (one pass); with `spaces`
-// it also collapses the runs of spaces inside lines and removes the spaces at line ends.
-VisibleText MakeVisible(std::u16string_view source, bool spaces, Pacer& pacer);
+// Builds the visible text of the source a line at a time. With `spaces` it also collapses the runs of
+// spaces inside lines and removes the spaces at line ends.
+class LineBuilder {
+public:
+    LineBuilder(std::u16string_view source, bool spaces);
+    ~LineBuilder();
+    // Builds the line starting at the source position `begin`: up to and including its line break,
+    // or further when markup spans the break. Returns where the next line starts.
+    size_t NextLine(size_t begin);
+    VisibleText& line();
+    // Makes room for the next line.
+    void ClearLine();
 
-// Writes the result (one pass): the source with every change of the rules applied, the changed
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes the result line after line: the source with every change of the rules applied, the changed
 // characters as characters or, with `entities`, as named entities where they have one.
-std::u16string WriteResult(std::u16string_view source, const VisibleText& text, bool entities, Pacer& pacer);
+class ResultWriter {
+public:
+    ResultWriter(std::u16string_view source, bool entities);
+    void Write(const VisibleText& line);
+    std::u16string Take() { return std::move(out_); }
+
+private:
+    void Put(char16_t c);
+
+    std::u16string_view source_;
+    bool entities_;
+    std::u16string out_;
+    size_t src_ = 0;  // the source position of the next plain character
+};
 
 // The entity names the typographer reads and writes.
 char16_t NamedEntity(std::u16string_view name);      // 0 when the name is not known
@@ -252,7 +283,13 @@ class Cursor {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
-    explicit Cursor(VisibleText& text) : c_(text.chars.data()), f_(text.flags.data()), n_(text.chars.size()) {}
+    explicit Cursor(VisibleText& text) { Bind(text); }
+    // Moves to another line (the buffers may have moved).
+    void Bind(VisibleText& text) {
+        c_ = text.chars.data();
+        f_ = text.flags.data();
+        n_ = text.size;
+    }
 
     size_t size() const { return n_; }
     // Calls fn(k) for the characters from i on, below `end`, that stop a pass of `stop` (ForEachStop).
