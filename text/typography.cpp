@@ -20,19 +20,16 @@ std::u16string Typography(const std::u16string& text, const TypographySettings& 
     Cursor cursor(builder.line());
     SignsPass signsPass(cursor, settings);
     SpacingPass spacingPass(cursor, settings);
-    Pacer pacer(progress, stepLimit, text.size(), 1);
-    pacer.Pass(text.size(), [&](size_t begin, size_t end) {
-        size_t i = begin;
-        while (i < end) {
-            i = builder.NextLine(i);
-            cursor.Bind(builder.line());
-            if (signs) signsPass.RunLine();
-            if (spacing) spacingPass.RunLine();
-            writer.Write(builder.line());
-            builder.ClearLine();
-        }
-        return i;
-    });
+    // Each character is a step of building and writing, and of each pass that runs.
+    Pacer pacer(progress, stepLimit, text.size() * (2 + signs + spacing));
+    for (size_t i = 0; i < text.size();) {
+        i = builder.NextLine(i, pacer);
+        cursor.Bind(builder.line());
+        if (signs) signsPass.RunLine(pacer);
+        if (spacing) spacingPass.RunLine(pacer);
+        writer.Write(builder.line(), pacer);
+        builder.ClearLine();
+    }
     progress.FinishReport();
     return writer.Take();
 }

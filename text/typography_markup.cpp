@@ -19,25 +19,27 @@ struct EntityRow {
 // The named entities read as their characters. The first of two names for a character is the one
 // written.
 constexpr EntityRow kEntities[] = {
-    {u"nbsp", u'\u00A0'},   {u"laquo", u'«'},      {u"raquo", u'»'},     {u"bdquo", u'„'},    {u"ldquo", u'“'},
-    {u"rdquo", u'”'},       {u"mdash", u'—'},      {u"ndash", u'–'},     {u"hellip", u'…'},   {u"copy", u'©'},
-    {u"reg", u'®'},         {u"trade", u'™'},      {u"plusmn", u'±'},    {u"rarr", u'→'},     {u"larr", u'←'},
-    {u"frac12", u'½'},      {u"frac14", u'¼'},     {u"frac34", u'¾'},    {u"times", u'×'},    {u"ne", u'≠'},
-    {u"le", u'≤'},          {u"ge", u'≥'},         {u"quot", u'"'},      {u"amp", u'&'},      {u"lt", u'<'},
-    {u"gt", u'>'},          {u"apos", u'\''},      {u"lsquo", u'‘'},     {u"rsquo", u'’'},    {u"sbquo", u'‚'},
-    {u"minus", u'−'},       {u"sect", u'§'},       {u"numero", u'№'},    {u"deg", u'°'},      {u"middot", u'·'},
-    {u"thinsp", u'\u2009'}, {u"ensp", u'\u2002'},  {u"emsp", u'\u2003'}, {u"shy", u'\u00AD'}, {u"bull", u'•'},
-    {u"euro", u'€'},        {u"prime", u'′'},      {u"Prime", u'″'},     {u"hyphen", u'‐'},   {u"dash", u'‐'},
-    {u"QUOT", u'"'},        {u"AMP", u'&'},        {u"LT", u'<'},        {u"GT", u'>'},       {u"COPY", u'©'},
-    {u"REG", u'®'},         {u"TRADE", u'™'},      {u"half", u'½'},      {u"rightarrow", u'→'}, {u"leftarrow", u'←'},
-    {u"pm", u'±'},          {u"ldquor", u'„'},     {u"rdquor", u'”'},    {u"lsquor", u'‚'},   {u"NonBreakingSpace", u'\u00A0'},
+    {u"nbsp", u'\u00A0'}, {u"laquo", u'«'},      {u"raquo", u'»'},     {u"bdquo", u'„'},
+    {u"ldquo", u'“'},     {u"rdquo", u'”'},      {u"mdash", u'—'},     {u"ndash", u'–'},
+    {u"hellip", u'…'},    {u"copy", u'©'},       {u"reg", u'®'},       {u"trade", u'™'},
+    {u"plusmn", u'±'},    {u"rarr", u'→'},       {u"larr", u'←'},      {u"frac12", u'½'},
+    {u"frac14", u'¼'},    {u"frac34", u'¾'},     {u"times", u'×'},     {u"ne", u'≠'},
+    {u"le", u'≤'},        {u"ge", u'≥'},         {u"quot", u'"'},      {u"amp", u'&'},
+    {u"lt", u'<'},        {u"gt", u'>'},         {u"apos", u'\''},     {u"lsquo", u'‘'},
+    {u"rsquo", u'’'},     {u"sbquo", u'‚'},      {u"minus", u'−'},     {u"sect", u'§'},
+    {u"numero", u'№'},    {u"deg", u'°'},        {u"middot", u'·'},    {u"thinsp", u'\u2009'},
+    {u"ensp", u'\u2002'}, {u"emsp", u'\u2003'},  {u"shy", u'\u00AD'},  {u"bull", u'•'},
+    {u"euro", u'€'},      {u"prime", u'′'},      {u"Prime", u'″'},     {u"hyphen", u'‐'},
+    {u"dash", u'‐'},      {u"QUOT", u'"'},       {u"AMP", u'&'},       {u"LT", u'<'},
+    {u"GT", u'>'},        {u"COPY", u'©'},       {u"REG", u'®'},       {u"TRADE", u'™'},
+    {u"half", u'½'},      {u"rightarrow", u'→'}, {u"leftarrow", u'←'}, {u"pm", u'±'},
+    {u"ldquor", u'„'},    {u"rdquor", u'”'},     {u"lsquor", u'‚'},    {u"NonBreakingSpace", u'\u00A0'},
 };
 
 // The characters the procedure puts in, written with `entities` as these names.
-constexpr std::u16string_view kWrittenNames[] = {u"nbsp", u"laquo", u"raquo", u"bdquo", u"ldquo", u"rdquo",
-                                                 u"mdash", u"ndash", u"hellip", u"copy", u"reg", u"trade",
-                                                 u"plusmn", u"rarr", u"larr", u"frac12", u"frac14", u"frac34",
-                                                 u"times", u"ne", u"le", u"ge"};
+constexpr std::u16string_view kWrittenNames[] = {
+    u"nbsp",  u"laquo",  u"raquo", u"bdquo", u"ldquo",  u"rdquo",  u"mdash",  u"ndash", u"hellip", u"copy", u"reg",
+    u"trade", u"plusmn", u"rarr",  u"larr",  u"frac12", u"frac14", u"frac34", u"times", u"ne",     u"le",   u"ge"};
 
 constexpr char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -61,13 +63,13 @@ bool IsProtectedElement(std::u16string_view name) {
     return NameIn(name, {u"pre", u"code", u"script", u"style", u"textarea"});
 }
 bool IsBlockElement(std::u16string_view name) {
-    return NameIn(name, {u"p",       u"div",    u"br",     u"li",      u"ul",         u"ol",     u"dl",
-                         u"dt",      u"dd",     u"h1",     u"h2",      u"h3",         u"h4",     u"h5",
-                         u"h6",      u"table",  u"tr",     u"td",      u"th",         u"thead",  u"tbody",
-                         u"tfoot",   u"caption", u"blockquote", u"hr", u"section",    u"article", u"aside",
-                         u"header",  u"footer", u"nav",    u"main",    u"figure",     u"figcaption", u"address",
-                         u"form",    u"fieldset", u"legend", u"option", u"html",      u"head",   u"body",
-                         u"title",   u"pre",    u"script", u"style",   u"textarea"});
+    return NameIn(name,
+                  {u"p",      u"div",        u"br",      u"li",    u"ul",       u"ol",     u"dl",      u"dt",
+                   u"dd",     u"h1",         u"h2",      u"h3",    u"h4",       u"h5",     u"h6",      u"table",
+                   u"tr",     u"td",         u"th",      u"thead", u"tbody",    u"tfoot",  u"caption", u"blockquote",
+                   u"hr",     u"section",    u"article", u"aside", u"header",   u"footer", u"nav",     u"main",
+                   u"figure", u"figcaption", u"address", u"form",  u"fieldset", u"legend", u"option",  u"html",
+                   u"head",   u"body",       u"title",   u"pre",   u"script",   u"style",  u"textarea"});
 }
 
 // What a "<" starts.
@@ -95,8 +97,8 @@ public:
         const size_t nameStart = i + (closing ? 2 : 1);
         if (nameStart >= n_ || !IsAsciiLetter(s_[nameStart])) return {};
         size_t nameEnd = nameStart;
-        while (nameEnd < n_ && (IsAsciiLetter(s_[nameEnd]) || IsDigit(s_[nameEnd]) || s_[nameEnd] == u'-' ||
-                                s_[nameEnd] == u':')) {
+        while (nameEnd < n_ &&
+               (IsAsciiLetter(s_[nameEnd]) || IsDigit(s_[nameEnd]) || s_[nameEnd] == u'-' || s_[nameEnd] == u':')) {
             ++nameEnd;
         }
         const size_t end = TagEnd(nameEnd);
@@ -160,8 +162,8 @@ public:
         int open = 0;
         while (j < n_) {
             const char16_t c = s_[j];
-            if (IsBlank(c) || c == u'<' || c == u'>' || c == u'"' || c == u'«' || c == u'»' || c == u'“' ||
-                c == u'”' || c == u'„') {
+            if (IsBlank(c) || c == u'<' || c == u'>' || c == u'"' || c == u'«' || c == u'»' || c == u'“' || c == u'”' ||
+                c == u'„') {
                 break;
             }
             if (c == u'&') {
@@ -287,10 +289,14 @@ class LineBuilder::Impl {
 public:
     Impl(std::u16string_view source, bool spaces) : s_(source), scanner_(source), spaces_(spaces) {}
 
-    size_t NextLine(size_t i) {
+    size_t NextLine(size_t i, Pacer& pacer) {
         const size_t n = s_.size();
         while (i < n) {
-            i = Run(i, LineEndAfter(i));
+            const size_t from = i;
+            const size_t lineEnd = LineEndAfter(i);
+            i = Run(i, std::min(lineEnd, i + pacer.Slice()));
+            pacer.Add(i - from);
+            if (i < lineEnd) continue;
             if (size_ > 0 && (text_.chars[size_ - 1] == u'\n' || text_.chars[size_ - 1] == u'\r')) break;
         }
         if (i >= n) EndSpaces(kEdge);
@@ -373,14 +379,14 @@ private:
     }
 
     void PushPiece(char16_t c, size_t begin, size_t end) {
-        text_.pieces.push_back({static_cast<uint32_t>(size_), static_cast<uint32_t>(begin),
-                                static_cast<uint32_t>(end), false});
+        text_.pieces.push_back(
+            {static_cast<uint32_t>(size_), static_cast<uint32_t>(begin), static_cast<uint32_t>(end), false});
         PushChar(c, kPiece);
     }
 
     void PushGap(size_t begin, size_t end) {
-        text_.pieces.push_back({static_cast<uint32_t>(size_), static_cast<uint32_t>(begin),
-                                static_cast<uint32_t>(end), true});
+        text_.pieces.push_back(
+            {static_cast<uint32_t>(size_), static_cast<uint32_t>(begin), static_cast<uint32_t>(end), true});
         gapPending_ = true;
     }
 
@@ -474,8 +480,8 @@ private:
             if (const size_t end = MailAt(i)) return end;
         } else {
             const char16_t last = Last();
-            const bool wordStart = !IsWordChar(last) && last != u'.' && last != u'-' && last != u'_' &&
-                                   last != u'/' && last != u'@' && last != u':';
+            const bool wordStart = !IsWordChar(last) && last != u'.' && last != u'-' && last != u'_' && last != u'/' &&
+                                   last != u'@' && last != u':';
             if (wordStart) {
                 if (const size_t end = scanner_.UrlAt(i)) {
                     PushPiece(kOpaque, i, end);
@@ -525,7 +531,7 @@ private:
 
 LineBuilder::LineBuilder(std::u16string_view source, bool spaces) : impl_(std::make_unique<Impl>(source, spaces)) {}
 LineBuilder::~LineBuilder() = default;
-size_t LineBuilder::NextLine(size_t begin) { return impl_->NextLine(begin); }
+size_t LineBuilder::NextLine(size_t begin, Pacer& pacer) { return impl_->NextLine(begin, pacer); }
 VisibleText& LineBuilder::line() { return impl_->line(); }
 void LineBuilder::ClearLine() { impl_->ClearLine(); }
 
@@ -546,25 +552,30 @@ void ResultWriter::Put(char16_t c) {
     out_.push_back(c);
 }
 
-void ResultWriter::Write(const VisibleText& line) {
+void ResultWriter::Write(const VisibleText& line, Pacer& pacer) {
     const char16_t* chars = line.chars.data();
     const uint8_t* flags = line.flags.data();
     const std::vector<Piece>& pieces = line.pieces;
     const size_t n = line.size;
     constexpr uint8_t kNotPlain = kDeleted | kProduced | kPiece | kGapBefore | kNbspAfter;
-    size_t p = 0;
+    size_t p = 0, counted = 0;
     for (size_t i = 0; i < n;) {
+        if (i - counted >= pacer.Slice()) {
+            pacer.Add(i - counted);
+            counted = i;
+        }
         if (!(flags[i] & kNotPlain)) {
             size_t j = i + 1;
             // eight flag bytes at a time
             constexpr uint64_t kWide = 0x0101010101010101ULL * kNotPlain;
-            while (j + 8 <= n) {
+            const size_t stop = std::min(n, counted + pacer.Slice());
+            while (j + 8 <= stop) {
                 uint64_t word;
                 std::memcpy(&word, flags + j, 8);
                 if (word & kWide) break;
                 j += 8;
             }
-            while (j < n && !(flags[j] & kNotPlain)) ++j;
+            while (j < stop && !(flags[j] & kNotPlain)) ++j;
             out_.append(source_.substr(src_, j - i));
             src_ += j - i;
             i = j;
@@ -595,6 +606,7 @@ void ResultWriter::Write(const VisibleText& line) {
         out_.append(source_.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
         src_ = pieces[p].end;
     }
+    pacer.Add(n - counted);
 }
 
 }  // namespace vernalith::typography

@@ -1,9 +1,9 @@
 // The typographer's no-break spaces.
 
-#include "text/typography_rules.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "text/typography_rules.h"
 
 namespace vernalith::typography {
 namespace {
@@ -11,17 +11,17 @@ namespace {
 constexpr size_t npos = Cursor::npos;
 
 // The abbreviations bound to the word or number after them; all but the last two end in a full stop.
-constexpr std::u16string_view kAbbreviations[] = {u"г", u"ул", u"д",   u"кв",  u"стр",
-                                                  u"рис", u"см", u"т", u"тыс", u"млн", u"млрд"};
+constexpr std::u16string_view kAbbreviations[] = {u"г",  u"ул", u"д",   u"кв",  u"стр", u"рис",
+                                                  u"см", u"т",  u"тыс", u"млн", u"млрд"};
 constexpr std::u16string_view kParticles[] = {u"ли", u"ль", u"же", u"ж", u"бы", u"б"};
 // Units and counting words bound to the number before them.
 constexpr std::u16string_view kUnits[] = {
-    u"мм",  u"см",  u"дм",   u"м",   u"км",  u"га",  u"г",   u"кг",  u"мг",   u"т",   u"ц",   u"л",   u"мл",
-    u"с",   u"мс",  u"мин",  u"ч",   u"сек", u"сут", u"мес", u"руб", u"коп",  u"р",   u"тыс", u"млн", u"млрд",
-    u"трлн", u"шт", u"экз",  u"стр", u"гг",  u"кв",  u"кВт", u"Вт",  u"МВт",  u"кВ",  u"В",   u"А",   u"мА",
-    u"Гц",  u"кГц", u"МГц",  u"ГГц", u"Кб",  u"Мб",  u"Гб",  u"Тб",  u"КБ",   u"МБ",  u"ГБ",  u"ТБ",  u"байт",
-    u"бит", u"чел", u"долл", u"евро", u"kg", u"mg",  u"km",  u"cm",  u"mm",   u"ml",  u"px",  u"KB",  u"MB",
-    u"GB",  u"TB",  u"Kb",   u"Mb",  u"Gb",  u"Hz",  u"kHz", u"MHz", u"GHz",  u"kW",  u"mAh",
+    u"мм",   u"см",  u"дм",   u"м",    u"км",  u"га",  u"г",   u"кг",  u"мг",  u"т",  u"ц",   u"л",   u"мл",
+    u"с",    u"мс",  u"мин",  u"ч",    u"сек", u"сут", u"мес", u"руб", u"коп", u"р",  u"тыс", u"млн", u"млрд",
+    u"трлн", u"шт",  u"экз",  u"стр",  u"гг",  u"кв",  u"кВт", u"Вт",  u"МВт", u"кВ", u"В",   u"А",   u"мА",
+    u"Гц",   u"кГц", u"МГц",  u"ГГц",  u"Кб",  u"Мб",  u"Гб",  u"Тб",  u"КБ",  u"МБ", u"ГБ",  u"ТБ",  u"байт",
+    u"бит",  u"чел", u"долл", u"евро", u"kg",  u"mg",  u"km",  u"cm",  u"mm",  u"ml", u"px",  u"KB",  u"MB",
+    u"GB",   u"TB",  u"Kb",   u"Mb",   u"Gb",  u"Hz",  u"kHz", u"MHz", u"GHz", u"kW", u"mAh",
 };
 constexpr size_t kLongestWord = 4;
 
@@ -99,12 +99,16 @@ bool IsWordBehind(const Cursor& t, size_t last, std::u16string_view word) {
     return k == npos || (t.flags(k) & kNbspAfter) || !IsLetter(t[k]);
 }
 
-// What may start the word or number a no-break space binds to.
+// What may start the word or number a no-break space binds to. A quote does when a word follows it
+// (the space after an opening quote goes, so it is passed over).
 bool StartsWord(const Cursor& t, size_t i) {
     const char16_t c = t[i];
     if (t.flags(i) & kCloseQuote) return false;
     if (IsWordChar(c) || c == u'(' || c == u'[' || c == u'№' || c == u'§') return true;
-    return IsQuote(c) && IsWordChar(t.CharAfter(i));
+    if (!IsQuote(c)) return false;
+    size_t k = t.After(i);
+    if (k != npos && IsSpace(t[k]) && (t.flags(i) & kOpenQuote)) k = t.After(k);
+    return k != npos && IsWordChar(t[k]);
 }
 
 bool PartOfWord(char16_t c) {
@@ -136,8 +140,8 @@ int NoBreakSpacesRule::BindsPlainSpace(size_t i) const {
     if (window & kHidden) return -1;
     const char16_t b = t_[i - 1], a = t_[i + 1];
     if (!IsLetter(b)) return -1;
-    if (IsUpper(a) && t_[i + 2] == u'.') return -1;           // may be initials after a surname
-    if (b == u'д' && t_[i - 2] == u'р') return -1;             // may be "млрд"
+    if (IsUpper(a) && t_[i + 2] == u'.') return -1;  // may be initials after a surname
+    if (b == u'д' && t_[i - 2] == u'р') return -1;   // may be "млрд"
     if (b == u'н' && t_[i - 2] == u'л' && t_[i - 3] == u'м' && !IsLetter(t_[i - 4])) {
         return StartsWord(t_, i + 1) ? 1 : 0;  // "млн"
     }
@@ -227,8 +231,7 @@ bool NoBreakSpacesRule::InInitials(size_t before, size_t after) const {
     if (!isInitial(second) || IsLetter(t_.CharAfter(t_.After(second)))) return false;
     // a capitalised word of two letters or more
     size_t first = before, letters = 1;
-    for (size_t k = t_.Before(before); k != npos && IsLetter(t_[k]) && !(t_.flags(k) & kNbspAfter);
-         k = t_.Before(k)) {
+    for (size_t k = t_.Before(before); k != npos && IsLetter(t_[k]) && !(t_.flags(k) & kNbspAfter); k = t_.Before(k)) {
         first = k;
         ++letters;
     }
@@ -290,8 +293,7 @@ bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
         return false;
     }
     size_t first = i;
-    for (size_t k = t_.Before(i); k != npos && (IsDigit(t_[k]) || t_[k] == u',' || t_[k] == u'.');
-         k = t_.Before(k)) {
+    for (size_t k = t_.Before(i); k != npos && (IsDigit(t_[k]) || t_[k] == u',' || t_[k] == u'.'); k = t_.Before(k)) {
         first = k;
     }
     return !IsLetter(t_.CharBefore(first)) && IsDigit(t_[first]);
@@ -307,15 +309,22 @@ SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
     if (noBreakOn_) stops_ |= kStopNoBreak;
 }
 
-void SpacingPass::RunLine() {
-    t_.ForEach(0, t_.size(), stops_, [&](size_t k) {
-        if (!t_.Alive(k)) return k + 1;
-        // A space that punctuation takes away is never bound: the no-break rules want a word after it.
-        const uint8_t stops = StopsOf(t_[k]);
-        if (spacesOn_ && (stops & kStopMark)) punctuation_.Look(k);
-        if (noBreakOn_ && t_.Alive(k) && (StopsOf(t_[k]) & kStopNoBreak)) noBreak_.Look(k);
-        return k + 1;
-    });
+void SpacingPass::RunLine(Pacer& pacer) {
+    const size_t n = t_.size();
+    for (size_t i = 0; i < n;) {
+        const size_t from = i;
+        i = t_.ForEach(i, std::min(n, i + pacer.Slice()), stops_, [&](size_t k) { return Look(k); });
+        pacer.Add(std::min(i, n) - from);
+    }
+}
+
+size_t SpacingPass::Look(size_t k) {
+    if (!t_.Alive(k)) return k + 1;
+    // A space that punctuation takes away is never bound: the no-break rules want a word after it.
+    const uint8_t stops = StopsOf(t_[k]);
+    if (spacesOn_ && (stops & kStopMark)) punctuation_.Look(k);
+    if (noBreakOn_ && t_.Alive(k) && (StopsOf(t_[k]) & kStopNoBreak)) noBreak_.Look(k);
+    return k + 1;
 }
 
 }  // namespace vernalith::typography

@@ -148,8 +148,7 @@ bool SymbolsRule::Symbol(size_t i) {
             return next == u'=' && Following(t_, i, 2) != u'=' && lone ? replace(u'≥', 2) : false;
         }
         case u'!':
-            return next == u'=' && Following(t_, i, 2) != u'=' && t_.CharBefore(i) != u'!' ? replace(u'≠', 2)
-                                                                                           : false;
+            return next == u'=' && Following(t_, i, 2) != u'=' && t_.CharBefore(i) != u'!' ? replace(u'≠', 2) : false;
         default:
             return false;
     }
@@ -216,7 +215,8 @@ bool DashesRule::LineStartDash(size_t i, size_t last) {
     const size_t space = t_.After(last);
     if (space == npos || !IsSpace(t_[space])) return false;
     SymbolsThrough(space + 4);
-    if (IsBlank(t_.CharAfter(space))) return false;
+    const char16_t next = t_.CharAfter(space);
+    if (IsBlank(next) || IsDash(next)) return false;  // "- - -" is a separator
     t_.Set(i, u'—');
     if (last != i) t_.Delete(last);
     t_.Set(space, u' ');
@@ -379,10 +379,15 @@ void PunctuationSpacesRule::Look(size_t i) {
         t_.Delete(space);
         return;
     }
+    // The mark ends what stands before it when a space, a line break, another mark or a closing bracket or
+    // quote follows it; before a letter the space goes after it; anything else ("!=", ".5", ".net",
+    // "…и тогда", ":)") is left alone.
+    const size_t after = t_.After(i);
     const char16_t next = t_.CharAfter(i);
+    const bool ends = IsBlank(next) || IsClosingMark(next) || IsClosingBracket(next) ||
+                      (after != npos && (t_.flags(after) & kCloseQuote));
     if (c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?') {
         if ((c == u':' || c == u';') && (next == u')' || next == u'(' || next == u'-')) return;  // a smiley
-        if (IsDigit(next)) return;  // "1 ,5": a number or a list, not clear which
         if (IsLetter(next)) {
             // "слово ,слово": the space goes after the mark
             constexpr uint8_t kFixed = kPiece | kGapBefore;
@@ -390,13 +395,15 @@ void PunctuationSpacesRule::Look(size_t i) {
                 const char16_t blank = t_[space];
                 t_.Set(space, c);
                 t_.Set(i, blank);
-                return;
             }
+            return;
         }
-        t_.Delete(space);
+        if (ends) t_.Delete(space);
         return;
     }
-    if ((c == u'.' || c == u'…') && !IsWordChar(next)) t_.Delete(space);  // not ".net" nor "…и тогда"
+    if ((c == u'.' && next != u'.') || c == u'…') {
+        if (ends) t_.Delete(space);
+    }
 }
 
 SignsPass::SignsPass(Cursor& text, const TypographySettings& settings)
@@ -412,18 +419,25 @@ SignsPass::SignsPass(Cursor& text, const TypographySettings& settings)
     if (quotesOn_) stops_ |= kStopQuote;
 }
 
-void SignsPass::RunLine() {
+void SignsPass::RunLine(Pacer& pacer) {
     symbols_.StartLine();
     quotes_.StartLine();
-    t_.ForEach(0, t_.size(), stops_, [&](size_t k) {
-        // the symbols first: "->" is no dash, and the dash rule reads the characters around it as signs
-        if (symbolsOn_) symbols_.At(k);
-        if (!t_.Alive(k)) return k + 1;
-        if (dashesOn_ && IsDash(t_[k])) dashes_.Look(k);
-        if (quotesOn_) quotes_.Look(k);
-        return k + 1;
-    });
+    const size_t n = t_.size();
+    for (size_t i = 0; i < n;) {
+        const size_t from = i;
+        i = t_.ForEach(i, std::min(n, i + pacer.Slice()), stops_, [&](size_t k) { return Look(k); });
+        pacer.Add(std::min(i, n) - from);
+    }
     if (quotesOn_) quotes_.FinishLine();
+}
+
+size_t SignsPass::Look(size_t k) {
+    // the symbols first: "->" is no dash, and the dash rule reads the characters around it as signs
+    if (symbolsOn_) symbols_.At(k);
+    if (!t_.Alive(k)) return k + 1;
+    if (dashesOn_ && IsDash(t_[k])) dashes_.Look(k);
+    if (quotesOn_) quotes_.Look(k);
+    return k + 1;
 }
 
 }  // namespace vernalith::typography

@@ -88,9 +88,11 @@ class SignsPass {
 public:
     SignsPass(Cursor& text, const TypographySettings& settings);
     // Runs over the whole line the cursor is on.
-    void RunLine();
+    void RunLine(Pacer& pacer);
 
 private:
+    size_t Look(size_t k);
+
     Cursor& t_;
     uint8_t stops_ = 0;
     bool symbolsOn_, dashesOn_, quotesOn_;
@@ -142,9 +144,11 @@ class SpacingPass {
 public:
     SpacingPass(Cursor& text, const TypographySettings& settings);
     // Runs over the whole line the cursor is on.
-    void RunLine();
+    void RunLine(Pacer& pacer);
 
 private:
+    size_t Look(size_t k);
+
     Cursor& t_;
     uint8_t stops_ = 0;
     bool spacesOn_, noBreakOn_;

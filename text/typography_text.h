@@ -27,13 +27,13 @@
 namespace vernalith::typography {
 
 enum Flag : uint8_t {
-    kDeleted = 1,       // the character goes
-    kProduced = 2,      // the character was changed: written as the new character (or its entity)
-    kPiece = 4,         // the character stands for a piece of the source (an entity, a protected piece)
-    kGapBefore = 8,     // a tag or comment stands right before it in the source
-    kNbspAfter = 16,    // a no-break space is put in right after it
-    kOpenQuote = 32,    // a quote the quote rule paired, opening
-    kCloseQuote = 64,   // and closing
+    kDeleted = 1,      // the character goes
+    kProduced = 2,     // the character was changed: written as the new character (or its entity)
+    kPiece = 4,        // the character stands for a piece of the source (an entity, a protected piece)
+    kGapBefore = 8,    // a tag or comment stands right before it in the source
+    kNbspAfter = 16,   // a no-break space is put in right after it
+    kOpenQuote = 32,   // a quote the quote rule paired, opening
+    kCloseQuote = 64,  // and closing
 };
 
 inline constexpr char16_t kNbsp = u'\u00A0';
@@ -61,35 +61,31 @@ struct VisibleText {
     size_t size = 0;
 };
 
-// Runs the typographer's passes in slices of the step limit and reports between them: the share done
-// is the pass's place among `passes` passes of `length` steps each.
+// Counts the typographer's steps and reports its progress on the step counter's cadence: when more
+// steps than the limit have gone by since the last report, the share done (of `total` steps) is
+// reported and events are let through. Each stage adds the steps it has done at least every `Slice()`
+// steps, so a very long line reports as often as many short ones.
 class Pacer {
 public:
-    Pacer(ProgressReporter& progress, int stepLimit, size_t length, int passes)
-        : progress_(progress), counter_(stepLimit), length_(length), total_(length * static_cast<size_t>(passes)) {}
+    Pacer(ProgressReporter& progress, int stepLimit, size_t total)
+        : progress_(progress), limit_(static_cast<size_t>(std::max(stepLimit, 1))), total_(total) {}
 
-    // Calls run(begin, end) until it has covered [0, n); run returns where it stopped, at or after `end`.
-    template <typename Run>
-    void Pass(size_t n, Run&& run) {
-        size_t i = 0;
-        while (i < n) {
-            if (counter_.StepsBeforeReport() == 0 && counter_.Step()) {
-                progress_.ReportPercent(PercentOfText(static_cast<int64_t>(done_ + std::min(i, length_)),
-                                                      static_cast<int64_t>(total_)));
-                progress_.PumpEvents();
-            }
-            const size_t end = std::min(n, i + std::max<size_t>(counter_.StepsBeforeReport(), 1));
-            const size_t next = std::max(run(i, end), end);
-            counter_.Advance(std::min(next, n) - i);
-            i = next;
-        }
-        done_ += length_;
+    size_t Slice() const { return limit_ + 1; }
+
+    void Add(size_t steps) {
+        done_ += steps;
+        count_ += steps;
+        if (count_ <= limit_) return;
+        count_ = 0;
+        progress_.ReportPercent(
+            PercentOfText(static_cast<int64_t>(std::min(done_, total_)), static_cast<int64_t>(total_)));
+        progress_.PumpEvents();
     }
 
 private:
     ProgressReporter& progress_;
-    StepCounter counter_;
-    size_t length_, total_, done_ = 0;
+    size_t limit_, total_;
+    size_t done_ = 0, count_ = 0;
 };
 
 // Builds the visible text of the source a line at a time. With `spaces` it also collapses the runs of
@@ -100,7 +96,7 @@ public:
     ~LineBuilder();
     // Builds the line starting at the source position `begin`: up to and including its line break,
     // or further when markup spans the break. Returns where the next line starts.
-    size_t NextLine(size_t begin);
+    size_t NextLine(size_t begin, Pacer& pacer);
     VisibleText& line();
     // Makes room for the next line.
     void ClearLine();
@@ -115,7 +111,7 @@ private:
 class ResultWriter {
 public:
     ResultWriter(std::u16string_view source, bool entities);
-    void Write(const VisibleText& line);
+    void Write(const VisibleText& line, Pacer& pacer);
     std::u16string Take() { return std::move(out_); }
 
 private:
@@ -128,8 +124,8 @@ private:
 };
 
 // The entity names the typographer reads and writes.
-char16_t NamedEntity(std::u16string_view name);      // 0 when the name is not known
-std::u16string_view EntityName(char16_t c);         // empty when the character is written as it is
+char16_t NamedEntity(std::u16string_view name);  // 0 when the name is not known
+std::u16string_view EntityName(char16_t c);      // empty when the character is written as it is
 
 // Character classes the rules use.
 constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
