@@ -158,6 +158,7 @@ public:
             body = i + 4;
         else
             return 0;
+        if (body >= n_ || !IsWordChar(s_[body]) || s_[body] == kOpaque) return 0;  // a host comes first
         size_t j = body;
         int open = 0;
         while (j < n_) {
@@ -170,22 +171,14 @@ public:
                 const auto [end, decoded] = EntityAt(j);
                 if (end != 0 && decoded != u'&') break;
             }
+            // a bracket the address did not open ends it
+            if (c == u']' || c == u'}' || (c == u')' && open == 0)) break;
             if (c == u'(') ++open;
             if (c == u')') --open;
             ++j;
         }
-        // Punctuation after an address belongs to the sentence, and so does a bracket it did not open.
-        while (j > body) {
-            const char16_t c = s_[j - 1];
-            if (IsClosingMark(c) || c == u'\'') {
-                --j;
-            } else if (c == u')' && open < 0) {
-                ++open;
-                --j;
-            } else {
-                break;
-            }
-        }
+        // Punctuation after an address belongs to the sentence.
+        while (j > body && (IsClosingMark(s_[j - 1]) || s_[j - 1] == u'\'')) --j;
         return j > body ? j : 0;
     }
 

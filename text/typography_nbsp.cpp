@@ -118,13 +118,13 @@ bool PartOfWord(char16_t c) {
 }  // namespace
 
 void NoBreakSpacesRule::Look(size_t i) {
-    const char16_t c = t_[i];
-    if (c == u' ') {
-        const int plain = BindsPlainSpace(i);
-        if (plain > 0 || (plain < 0 && BindsSpace(i))) t_.Set(i, kNbsp);
-    } else if ((c == u'.' || IsDigit(c)) && NeedsInsertedSpace(i)) {
-        t_.Mark(i, kNbspAfter);
-    }
+    if (t_[i] != u' ') return;
+    const int plain = BindsPlainSpace(i);
+    if (plain > 0 || (plain < 0 && BindsSpace(i))) t_.Set(i, kNbsp);
+}
+
+void NoBreakSpacesRule::Insert(size_t i) {
+    if (NeedsInsertedSpace(i)) t_.Mark(i, kNbspAfter);
 }
 
 // Decides the usual space quickly: one whose neighbours, as far as the rules look, are plain characters
@@ -292,11 +292,20 @@ bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
     if (word.size == 0 || (word.size == 1 && IsUpper(word.letters[0])) || !OneOf(word.text(), kUnits)) {
         return false;
     }
+    // the number's first digit: digits, with full stops or commas between digits
     size_t first = i;
-    for (size_t k = t_.Before(i); k != npos && (IsDigit(t_[k]) || t_[k] == u',' || t_[k] == u'.'); k = t_.Before(k)) {
-        first = k;
+    for (size_t k = t_.Before(i); k != npos && !(t_.flags(k) & kNbspAfter); k = t_.Before(k)) {
+        if (IsDigit(t_[k])) {
+            first = k;
+            continue;
+        }
+        const size_t digit = t_.Before(k);
+        if ((t_[k] != u',' && t_[k] != u'.') || digit == npos || !IsDigit(t_[digit]) ||
+            (t_.flags(digit) & kNbspAfter)) {
+            break;
+        }
     }
-    return !IsLetter(t_.CharBefore(first)) && IsDigit(t_[first]);
+    return !IsLetter(t_.CharBefore(first));
 }
 
 SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
@@ -307,6 +316,18 @@ SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
       noBreak_(text, settings.shortWordLength) {
     if (spacesOn_) stops_ |= kStopMark;
     if (noBreakOn_) stops_ |= kStopNoBreak;
+}
+
+void InsertionPass::RunLine(Pacer& pacer) {
+    const size_t n = t_.size();
+    for (size_t i = 0; i < n;) {
+        const size_t from = i;
+        i = t_.ForEach(i, std::min(n, i + pacer.Slice()), kStopInsert, [&](size_t k) {
+            if (t_.Alive(k)) rule_.Insert(k);
+            return k + 1;
+        });
+        pacer.Add(std::min(i, n) - from);
+    }
 }
 
 void SpacingPass::RunLine(Pacer& pacer) {

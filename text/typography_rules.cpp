@@ -169,8 +169,10 @@ bool SymbolsRule::Fraction(size_t i) {
         sign = u'¾';
     else
         return false;
+    // not the end of "2/1/2" or "0,1/2"
     const char16_t before = t_.CharBefore(numerator);
-    if (IsWordChar(before) || before == u'/' || before == u'.' || before == u',') return false;
+    if (IsWordChar(before) || before == u'/') return false;
+    if ((before == u'.' || before == u',') && IsDigit(t_.CharBefore(t_.Before(numerator)))) return false;
     const char16_t after = t_.CharAfter(i + 1);
     if (IsWordChar(after) || after == u'/') return false;
     if ((after == u'.' || after == u',') && IsDigit(t_.CharAfter(t_.After(i + 1)))) return false;
@@ -193,6 +195,13 @@ bool SymbolsRule::Times(size_t i) {
                !IsDigit(t_.CharAfter(right))) {
         return false;
     }
+    // not next to a fraction or a date: "3/4x10" stays as it is
+    size_t k = tight ? left : t_.Before(left);
+    while (k != npos && IsDigit(t_[k])) k = t_.Before(k);
+    if (k != npos && t_[k] == u'/') return false;
+    k = tight ? right : t_.After(right);
+    while (k != npos && IsDigit(t_[k])) k = t_.After(k);
+    if (k != npos && t_[k] == u'/') return false;
     t_.Set(i, u'×');
     return true;
 }
@@ -284,29 +293,40 @@ void QuotesRule::AddRun(size_t first) {
     size_t last = first;
     for (size_t k = t_.After(first); k != npos && IsQuote(t_[k]); k = t_.After(k)) last = k;
     runEnd_ = last;
-    const char16_t before = t_.CharBefore(first), after = t_.CharAfter(last);
-    const bool opening = IsBlank(before) || IsOpeningBracket(before) || IsDash(before);
-    const bool closing = IsBlank(after) || IsClosingMark(after) || IsClosingBracket(after) || IsDash(after);
-    const Kind kind = opening && !closing ? Kind::Open : !opening && closing ? Kind::Close : Kind::Either;
+    const uint32_t run = tokens_.empty() ? 0 : tokens_.back().run + 1;
     for (size_t k = first; k <= last; ++k) {
-        if (!t_.Alive(k)) continue;
-        const bool inch = k == first && t_[k] == u'"' && IsDigit(before);
-        tokens_.push_back({k, inch ? Kind::Inch : kind});
+        if (t_.Alive(k)) tokens_.push_back({.at = k, .kind = Kind::Either, .run = run});  // decided at the line's end
     }
+}
+
+// Decides each run of quotes by what stands before its first and after its last, once the other signs
+// of the line are in place.
+void QuotesRule::DecideRuns() {
+    for (size_t r = 0; r < tokens_.size();) {
+        size_t end = r + 1;
+        while (end < tokens_.size() && tokens_[end].run == tokens_[r].run) ++end;
+        const size_t first = tokens_[r].at, last = tokens_[end - 1].at;
+        const char16_t before = t_.CharBefore(first), after = t_.CharAfter(last);
+        const bool opening = IsBlank(before) || IsOpeningBracket(before) || IsDash(before);
+        const bool closing = IsBlank(after) || IsClosingMark(after) || IsClosingBracket(after) || IsDash(after);
+        const Kind kind = opening && !closing ? Kind::Open : !opening && closing ? Kind::Close : Kind::Either;
+        for (size_t k = r; k < end; ++k) tokens_[k].kind = kind;
+        // after a digit, a quote may be an inch mark (17"); one that a run made closing counts the same,
+        // so a second run decides it alike
+        if (IsDigit(before)) tokens_[r].kind = Kind::Inch;
+        r = end;
+    }
+}
+
+size_t QuotesRule::Followers(size_t k) const {
+    size_t end = k + 1;
+    while (end < tokens_.size() && tokens_[end].run == tokens_[k].run) ++end;
+    return end - k - 1;
 }
 
 void QuotesRule::FinishLine() {
     if (tokens_.empty()) return;
-    // How many closing quotes after each quote are left over once the quotes after it are paired.
-    uint32_t pending = 0;
-    for (size_t k = tokens_.size(); k-- > 0;) {
-        Token& token = tokens_[k];
-        token.laterClosers = pending;
-        if (token.kind == Kind::Close || token.kind == Kind::Inch)
-            ++pending;
-        else if (token.kind == Kind::Open && pending > 0)
-            --pending;
-    }
+    DecideRuns();
     stack_.clear();
     auto pair = [&](size_t closer) {
         tokens_[stack_.back()].opens = true;
@@ -323,8 +343,9 @@ void QuotesRule::FinishLine() {
                 if (!stack_.empty()) pair(k);
                 break;
             case Kind::Inch:
-                // 17" is an inch mark, unless an open quote needs it and nothing later can close it
-                if (stack_.size() > tokens_[k].laterClosers) pair(k);
+                // 17" is an inch mark, unless an open quote needs it and the quotes right after it cannot
+                // close them all: "Спутник-1", "Ракета "Союз-2"" close, "Диагональ 17"" keeps its mark
+                if (stack_.size() > Followers(k)) pair(k);
                 break;
             case Kind::Either:
                 if (stack_.empty())
@@ -334,19 +355,22 @@ void QuotesRule::FinishLine() {
                 break;
         }
     }
+    // Quotes standing together keep the spaces around them: taking one away would change what stands
+    // next to them, and so how a second run reads them.
+    for (size_t r = 0; r < tokens_.size();) {
+        size_t end = r + 1;
+        while (end < tokens_.size() && tokens_[end].run == tokens_[r].run) ++end;
+        for (size_t k = r; k < end; ++k) tokens_[k].spaced = end - r == 1;
+        r = end;
+    }
     // The pairs nest; a pair's level is the number of pairs around it.
     int depth = 0;
     for (Token& token : tokens_) {
         if (token.level < 0) continue;
         token.level = token.opens ? depth++ : --depth;
         const bool inner = token.level % 2 == 1;
-        if (token.opens) {
-            t_.Set(token.at, inner ? u'„' : u'«');
-            t_.Mark(token.at, kOpenQuote);
-        } else {
-            t_.Set(token.at, inner ? u'“' : u'»');
-            t_.Mark(token.at, kCloseQuote);
-        }
+        t_.Set(token.at, token.opens ? (inner ? u'„' : u'«') : (inner ? u'“' : u'»'));
+        if (token.spaced) t_.Mark(token.at, token.opens ? kOpenQuote : kCloseQuote);
     }
     tokens_.clear();
 }
@@ -359,11 +383,12 @@ size_t PunctuationSpacesRule::SpaceAfter(size_t i) const {
     return IsBlank(t_.CharAfter(space)) ? npos : space;
 }
 
+// A space after a protected piece stays: without it the mark could read as the end of an address.
 size_t PunctuationSpacesRule::SpaceBefore(size_t i) const {
     const size_t space = t_.Before(i);
     if (space == npos || !IsSpace(t_[space])) return npos;
     const size_t p = t_.Before(space);
-    return p == npos || IsBlank(t_[p]) || (t_.flags(p) & kNbspAfter) ? npos : space;
+    return p == npos || IsBlank(t_[p]) || t_[p] == kOpaque || (t_.flags(p) & kNbspAfter) ? npos : space;
 }
 
 void PunctuationSpacesRule::Look(size_t i) {
@@ -389,9 +414,11 @@ void PunctuationSpacesRule::Look(size_t i) {
     if (c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?') {
         if ((c == u':' || c == u';') && (next == u')' || next == u'(' || next == u'-')) return;  // a smiley
         if (IsLetter(next)) {
-            // "слово ,слово": the space goes after the mark
+            // "слово ,слово": the space goes after the mark, unless a tag stands between them
             constexpr uint8_t kFixed = kPiece | kGapBefore;
-            if (i == space + 1 && !(t_.flags(space) & kFixed) && !(flags & kFixed)) {
+            bool movable = !(t_.flags(space) & kPiece) && !(flags & kFixed);
+            for (size_t k = space + 1; k < i && movable; ++k) movable = !(t_.flags(k) & kGapBefore);
+            if (movable) {
                 const char16_t blank = t_[space];
                 t_.Set(space, c);
                 t_.Set(i, blank);

@@ -69,13 +69,17 @@ public:
 private:
     enum class Kind : uint8_t { Open, Close, Either, Inch };
     struct Token {
-        size_t at;
-        Kind kind;
-        uint32_t laterClosers = 0;  // closing quotes after it that the quotes after it do not pair
-        int32_t level = -1;         // its pair's depth; -1: unpaired
+        size_t at = 0;
+        Kind kind = Kind::Either;
+        int32_t level = -1;  // its pair's depth; -1: unpaired
         bool opens = false;
+        uint32_t run = 0;    // quotes standing together share a run
+        bool spaced = true;  // the spaces next to it follow the quote rules
     };
     void AddRun(size_t first);
+    void DecideRuns();
+    // How many quotes stand right after the quote k, in its run.
+    size_t Followers(size_t k) const;
 
     Cursor& t_;
     std::vector<Token> tokens_;
@@ -119,7 +123,12 @@ private:
 class NoBreakSpacesRule {
 public:
     NoBreakSpacesRule(Cursor& text, int shortWordLength) : t_(text), shortWordLength_(shortWordLength) {}
+    // Binds the space at i when a rule says so.
     void Look(size_t i);
+    // Puts a no-break space after the full stop or digit at i where one is missing ("г.Воронеж",
+    // "1000000руб."). Done for a whole line before any other rule, so they all see the space as a second
+    // run will.
+    void Insert(size_t i);
 
 private:
     int BindsPlainSpace(size_t i) const;
@@ -137,6 +146,17 @@ private:
 
     Cursor& t_;
     int shortWordLength_;
+};
+
+// The no-break spaces put in where a space is missing, in a pass of their own before the others.
+class InsertionPass {
+public:
+    InsertionPass(Cursor& text, int shortWordLength) : t_(text), rule_(text, shortWordLength) {}
+    void RunLine(Pacer& pacer);
+
+private:
+    Cursor& t_;
+    NoBreakSpacesRule rule_;
 };
 
 // The spaces around punctuation, then the no-break spaces, in one pass.

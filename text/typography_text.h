@@ -189,6 +189,7 @@ enum Stop : uint8_t {
     kStopQuote = 16,    // quotes and line breaks
     kStopMark = 32,     // brackets, quotes and the marks that take no space before them
     kStopNoBreak = 64,  // spaces, full stops and digits
+    kStopInsert = 128,  // full stops and digits, where a missing space may be put in
 };
 
 constexpr uint8_t ComputeStops(char16_t c) {
@@ -205,7 +206,7 @@ constexpr uint8_t ComputeStops(char16_t c) {
     if (IsDash(c)) stops |= kStopDash;
     if (IsQuote(c) || c == u'\r' || c == u'\n' || c == kBoundary) stops |= kStopQuote;
     if (IsOpeningBracket(c) || IsClosingBracket(c) || IsClosingMark(c) || IsQuote(c)) stops |= kStopMark;
-    if (c == u'.' || IsDigit(c)) stops |= kStopNoBreak;
+    if (c == u'.' || IsDigit(c)) stops |= kStopNoBreak | kStopInsert;
     return stops;
 }
 
@@ -240,7 +241,7 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
     const __m128i comma = _mm_set1_epi16(u',');
     const __m128i cyrillicX = _mm_set1_epi16(static_cast<short>(u'х'));
     // a pass that stops at none of spaces, digits and commas lets them through with the letters
-    const bool spacesPass = (stop & (kStopSpace | kStopNoBreak | kStopMark | kStopBuild)) != 0;
+    const bool spacesPass = (stop & (kStopSpace | kStopNoBreak | kStopMark | kStopBuild | kStopInsert)) != 0;
     const bool symbolsPass = (stop & kStopSymbol) != 0;
     while (i + 8 <= end) {
         const size_t base = i;
@@ -299,8 +300,8 @@ public:
     const char16_t* charsAt(size_t i) const { return c_ + i; }
     uint8_t stops(size_t i) const { return StopsOf(c_[i]); }
     bool Alive(size_t i) const { return !(f_[i] & kDeleted); }
-    // No tag between this character and the one before it.
-    bool Joined(size_t i) const { return !(f_[i] & kGapBefore); }
+    // Nothing between this character and the one before it: no tag, no put-in space.
+    bool Joined(size_t i) const { return !(f_[i] & kGapBefore) && (i == 0 || !(f_[i - 1] & kNbspAfter)); }
 
     size_t Before(size_t i) const {
         if (i == npos) return npos;

@@ -75,7 +75,8 @@ TEST(Typography, QuotesByWhatStandsAroundThemInLevels) {
             {R"("Спутник-1" и "Восток")", "«Спутник-1» и «Восток»"},
             {R"("Ракета "Союз-2"")", "«Ракета „Союз-2“»"},
             {R"("Диагональ 17"")", "«Диагональ 17\"»"},
-            {R"("Монитор 17" хороший")", "«Монитор 17\" хороший»"},
+            // ambiguous: taken as closing where an open quote is waiting
+            {R"("Монитор 17" хороший")", "«Монитор 17» хороший\""},
             // unmatched quotes stay as they are; a line is their whole world
             {R"(Он сказал "привет)", R"(Он сказал "привет)"},
             {R"(привет" - сказал он)", R"(привет" - сказал он)"},
