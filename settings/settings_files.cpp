@@ -13,6 +13,7 @@
 
 #include "core/encoding.h"
 #include "core/line_list.h"
+#include "settings/conf_file.h"
 #include "settings/settings_table.h"
 
 namespace vernalith {
@@ -196,11 +197,13 @@ std::string SettingsFileError::Message() const {
             return "Read beyond end of file";
         case Kind::CannotCreate:
             return "Cannot create file \"" + path + "\". " + description;
+        case Kind::BadLines:
+            return "Bad settings in file \"" + path + "\": " + description;
     }
     return {};
 }
 
-SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
+static SettingsFolderContents LoadFiveFiles(const std::string& folder) {
     SettingsFolderContents contents;
     for (SettingsFile file : kListFiles) {
         // Each list file holds one setting; the replacement list is emptied before its file is read.
@@ -222,7 +225,7 @@ SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
     return contents;
 }
 
-std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings) {
+static std::optional<SettingsFileError> SaveFiveFiles(const std::string& folder, const SettingsSource& settings) {
     for (SettingsFile file : kListFiles) {
         const SettingInfo& info = *SettingsIn(file).front();
         const std::string path = FullName(folder, file);
@@ -245,6 +248,44 @@ std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, c
     }
     WriteFileAtomically(FullName(folder, SettingsFile::Options2Ini), EncodeTextRecords(texts));
     return std::nullopt;
+}
+
+// vernalith.conf is read after the five files, whatever became of them: when it is missing the settings
+// it keeps have their defaults; lines it refuses are reported, and their settings keep their values.
+SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
+    SettingsFolderContents contents = LoadFiveFiles(folder);
+    const std::string path = FullName(folder, SettingsFile::VernalithConf);
+    const FileBytes read = ReadFile(path, O_RDONLY);
+    if (read.error == ENOENT) return contents;
+    std::optional<SettingsFileError> error;
+    if (read.error != 0) {
+        error = SettingsFileError{SettingsFileError::Kind::CannotOpen, path, SystemDescription(read.error)};
+    } else {
+        ConfContents conf = ParseConf(read.bytes);
+        contents.values.insert(contents.values.end(), conf.values.begin(), conf.values.end());
+        if (!conf.problems.empty()) {
+            std::string lines;
+            for (const std::string& problem : conf.problems) lines += (lines.empty() ? "" : "; ") + problem;
+            error = SettingsFileError{SettingsFileError::Kind::BadLines, path, lines};
+        }
+    }
+    if (!contents.error) contents.error = error;
+    return contents;
+}
+
+// vernalith.conf is written after the five files, whatever became of them, from the file as it is (so
+// the lines it does not know stay); when that cannot be read it is left alone.
+std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings) {
+    std::optional<SettingsFileError> error = SaveFiveFiles(folder, settings);
+    const std::string path = FullName(folder, SettingsFile::VernalithConf);
+    const FileBytes old = ReadFile(path, O_RDONLY);
+    std::optional<SettingsFileError> confError;
+    if (old.error != 0 && old.error != ENOENT) {
+        confError = SettingsFileError{SettingsFileError::Kind::CannotOpen, path, SystemDescription(old.error)};
+    } else if (auto failure = WriteFileAtomically(path, EncodeConf(old.bytes, settings))) {
+        confError = SettingsFileError{SettingsFileError::Kind::CannotCreate, path, *failure};
+    }
+    return error ? error : confError;
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {

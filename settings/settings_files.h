@@ -36,12 +36,13 @@ std::vector<std::u16string> DecodeTextRecords(std::string_view bytes);
 
 // A failure to show to the user, with the file's full name and the system's description.
 struct SettingsFileError {
-    enum class Kind { CannotOpen, ReadBeyondEnd, CannotCreate };
+    enum class Kind { CannotOpen, ReadBeyondEnd, CannotCreate, BadLines };
     Kind kind;
     std::string path;
     std::string description;
 
-    // "Cannot open file "%s". %s", "Read beyond end of file" or "Cannot create file "%s". %s".
+    // "Cannot open file "%s". %s", "Read beyond end of file", "Cannot create file "%s". %s", or for lines of
+    // vernalith.conf it refuses "Bad settings in file "%s": %s" (the description names each line).
     std::string Message() const;
 };
 
@@ -57,12 +58,15 @@ struct SettingsFolderContents {
 // Reads the five settings files of `folder` in order and stops at the first that cannot be read: a
 // text-lines file that cannot be opened and a short record file are errors; a record file that cannot
 // be opened for reading and writing stops silently. `ReplaceList` is emptied before its file is read.
+// Then reads vernalith.conf (settings/conf_file.h): a missing one is no error; lines it refuses are.
+// The first error is the one given.
 SettingsFolderContents LoadSettingsFolder(const std::string& folder);
 
 // Writes the five settings files of `folder` from `settings`, each file atomically (a temporary file
 // beside it renamed over it, so a failed write leaves the old file as it was). A text-lines file that
 // cannot be written is an error and ends the writing; a record file that cannot be written ends it
-// silently.
+// silently. Then writes vernalith.conf, keeping the lines of the file it does not know; failing that is
+// an error too. The first error is the one given.
 std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings);
 
 // Writes `bytes` to `path` atomically; on failure returns the system's description and leaves the

@@ -160,6 +160,8 @@ TEST_F(SettingsFolder, EverySettingSurvivesSaveAndLoad) {
     for (const SettingInfo& info : SettingsTable()) {
         if (info.file == SettingsFile::OptionsIni) {
             saved.Set(info.id, info.record % 2 ? u"1" : u"4");
+        } else if (info.file == SettingsFile::VernalithConf) {
+            saved.Set(info.id, info.values.kind == SettingValueRule::Flag ? u"0" : u"7");
         } else {
             const std::string name(info.name);
             saved.Set(info.id, u"Ж " + std::u16string(name.begin(), name.end()) +
@@ -179,8 +181,8 @@ TEST_F(SettingsFolder, EverySettingSurvivesSaveAndLoad) {
     for (const SettingInfo& info : SettingsTable()) {
         EXPECT_EQ(values.at(info.id), saved.Value(info.id)) << info.name;
     }
-    // Nothing but the five files is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    // Nothing but the five files and vernalith.conf is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);
 }
 
 TEST_F(SettingsFolder, RecordsAreWrittenAsTheFormatsSay) {
@@ -237,7 +239,7 @@ TEST_F(SettingsFolder, AFailedWriteLeavesThePreviousFileAsItWas) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message(), "Cannot create file \"" + Path("options1.txt") + "\". File too large");
     for (const auto& [name, bytes] : previous) EXPECT_EQ(Get(name.c_str()), bytes) << name;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);  // and vernalith.conf
 
     // A record file that cannot be written is skipped silently, and it too keeps its old bytes.
     after.Set(Setting::RemoveList, u"short");
