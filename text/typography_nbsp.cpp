@@ -305,7 +305,10 @@ bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
             break;
         }
     }
-    return !IsLetter(t_.CharBefore(first));
+    // a small x between numbers is read as the sign it becomes
+    const char16_t before = t_.CharBefore(first);
+    if (before == u'x' || before == u'х') return IsDigit(t_.CharBefore(t_.Before(first)));
+    return !IsLetter(before);
 }
 
 SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)

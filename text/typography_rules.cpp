@@ -120,16 +120,8 @@ bool SymbolsRule::Symbol(size_t i) {
         return true;
     };
     switch (c) {
-        case u'(': {
-            if (IsLetter(t_.CharBefore(i))) return false;  // f(c) is a call, not a sign
-            const char16_t third = Following(t_, i, 2);
-            if (IsCopyrightLetter(next) && third == u')') return replace(u'©', 3);
-            if ((next == u'r' || next == u'R') && third == u')') return replace(u'®', 3);
-            if ((next == u't' || next == u'T') && (third == u'm' || third == u'M') && Following(t_, i, 3) == u')') {
-                return replace(u'™', 4);
-            }
-            return false;
-        }
+        case u'(':
+            return Sign(i);
         case u'+':
             return next == u'-' ? replace(u'±', 2) : false;
         case u'-': {
@@ -152,6 +144,35 @@ bool SymbolsRule::Symbol(size_t i) {
         default:
             return false;
     }
+}
+
+// (c), (r), (tm) in either letter case. When the spaces rule runs, spaces inside the brackets do not
+// count ("( c )"): that rule takes them away.
+bool SymbolsRule::Sign(size_t i) {
+    if (IsLetter(t_.CharBefore(i))) return false;  // f(c) is a call, not a sign
+    char16_t letters[2] = {};
+    size_t count = 0, k = i;
+    while (true) {
+        const char16_t c = Following(t_, k, 1);
+        if (c == 0) return false;
+        ++k;
+        if (c == u')') break;
+        if (c == u' ' && settings_.spaces) continue;
+        if (!IsLetter(c) || count == 2) return false;
+        letters[count++] = c;
+    }
+    char16_t sign;
+    if (count == 1 && IsCopyrightLetter(letters[0]))
+        sign = u'©';
+    else if (count == 1 && (letters[0] == u'r' || letters[0] == u'R'))
+        sign = u'®';
+    else if (count == 2 && (letters[0] == u't' || letters[0] == u'T') && (letters[1] == u'm' || letters[1] == u'M'))
+        sign = u'™';
+    else
+        return false;
+    t_.Set(i, sign);
+    for (size_t j = i + 1; j <= k; ++j) t_.Delete(j);
+    return true;
 }
 
 // 1/2, 1/4 and 3/4 standing alone, not inside a longer number, date or path; i is the slash.
@@ -415,8 +436,7 @@ void PunctuationSpacesRule::Look(size_t i) {
         if ((c == u':' || c == u';') && (next == u')' || next == u'(' || next == u'-')) return;  // a smiley
         if (IsLetter(next)) {
             // "слово ,слово": the space goes after the mark, unless a tag stands between them
-            constexpr uint8_t kFixed = kPiece | kGapBefore;
-            bool movable = !(t_.flags(space) & kPiece) && !(flags & kFixed);
+            bool movable = !(flags & kGapBefore);
             for (size_t k = space + 1; k < i && movable; ++k) movable = !(t_.flags(k) & kGapBefore);
             if (movable) {
                 const char16_t blank = t_[space];
@@ -428,7 +448,8 @@ void PunctuationSpacesRule::Look(size_t i) {
         if (ends) t_.Delete(space);
         return;
     }
-    if ((c == u'.' && next != u'.') || c == u'…') {
+    // not when that would make one run of dots of two
+    if ((c == u'.' && next != u'.' && t_.CharBefore(space) != u'.') || c == u'…') {
         if (ends) t_.Delete(space);
     }
 }

@@ -29,6 +29,7 @@ public:
 private:
     size_t Look(size_t i);
     bool Symbol(size_t i);
+    bool Sign(size_t i);
     bool Fraction(size_t i);
     bool Times(size_t i);
 

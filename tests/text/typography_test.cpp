@@ -263,6 +263,27 @@ TEST(Typography, EntitiesInAndOut) {
         TypographySettings());
 }
 
+// Texts where a rule could make a case for a rule that ran before it, found by the fuzz test: a second
+// run must find nothing more to do.
+TEST(Typography, NoRuleMakesACaseForAnEarlierOne) {
+    Check(
+        {
+            {"е.д.1/2руб.", "е.д.~½~руб."},    // the put-in space comes before the fraction is read
+            {"...1л и 5x5г", "…1~л~и~5×5~г"},  // "..." and "x" are read as the signs they become
+            {"7х1 <b>1/2", "7×1 <b>½"},        // a fraction's neighbour is not the next number
+            {"5 3/4x10", "5 3/4x10"},          // nor is a sign next to a fraction
+            {".. .", ".. ."},                  // no space goes where two runs of dots would meet
+            {"( c ) и ( tm)", "© и ™"},        // the spaces inside brackets would go
+            {R"(»1"1"/)", "«1»1\"/"},          // an inch mark decided by the quotes next to it
+            {R"(”0 &quot;")", "«0 »\""},       // quotes standing together keep their spaces
+            {R"(«a —„" x)", "«a —»\" x"},
+            {R"(www.2 )0"“&)", R"(www.2 )0"“&)"},  // a space after an address stays
+            {R"(http://x ;.0„3«)", R"(http://x ;.0„3«)"},
+            {"—&nbsp;?в", "—? в"},  // a space written as an entity moves as a space does
+        },
+        TypographySettings());
+}
+
 TEST(Typography, LineBreaksAndEmptyTextsStay) {
     Check(
         {
