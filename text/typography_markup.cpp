@@ -390,15 +390,18 @@ private:
         const size_t n = s_.size(), from = i;
         const uint8_t look = spaces_ ? kStopBuild | kStopSpace : kStopBuild;
         size_t stop = end;
-        ForEachStop(in, i, end, look, [&](size_t k) {
-            const char16_t next = k + 1 < n ? in[k + 1] : kEdge;
-            const bool lone = !(StopsOf(in[k]) & kStopBuild) && next != kEdge &&
-                              !(StopsOf(next) & (kStopSpace | kStopBuild)) && next != u'\r' && next != u'\n' &&
-                              next != u'\t';
-            if (lone) return k + 1;
-            stop = k;
-            return end;
-        });
+        ForEachStop(
+            in, i, end, look,
+            [&](size_t k) {
+                const char16_t next = k + 1 < n ? in[k + 1] : kEdge;
+                const bool lone = !(StopsOf(in[k]) & kStopBuild) && next != kEdge &&
+                                  !(StopsOf(next) & (kStopSpace | kStopBuild)) && next != u'\r' && next != u'\n' &&
+                                  next != u'\t';
+                if (lone) return k + 1;
+                stop = k;
+                return end;
+            },
+            spaces_ ? kSkipSpaceBeforeLetter : kNoSkip, n);
         Reserve(stop - from);
         std::memcpy(text_.chars.data() + size_, in + from, (stop - from) * sizeof(char16_t));
         return stop;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "text/typography_rules.h"
 
@@ -35,6 +37,16 @@ bool OneOf(std::u16string_view word, const std::u16string_view (&list)[N]) {
         if (item == word) return true;
     }
     return false;
+}
+
+// The units, sorted once, for a binary search.
+bool IsUnit(std::u16string_view word) {
+    static const std::vector<std::u16string_view> sorted = [] {
+        std::vector<std::u16string_view> units(std::begin(kUnits), std::end(kUnits));
+        std::sort(units.begin(), units.end());
+        return units;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
 // A short word of letters read from `from` on (at most kLongestWord letters; a longer one reads as
@@ -139,7 +151,12 @@ int NoBreakSpacesRule::BindsPlainSpace(size_t i) const {
     std::memcpy(&window, t_.flagsAt(i - 4), 8);  // flags of i - 4 to i + 3
     if (window & kHidden) return -1;
     const char16_t b = t_[i - 1], a = t_[i + 1];
-    if (!IsLetter(b)) return -1;
+    if (!IsLetter(b)) {
+        // after punctuation only a closing quote or bracket may bind (a particle after it)
+        const bool mayBind =
+            IsDigit(b) || b == u'.' || b == u'№' || b == u'§' || IsQuote(b) || b == u')' || b == kOpaque;
+        return mayBind ? -1 : 0;
+    }
     if (IsUpper(a) && t_[i + 2] == u'.') return -1;  // may be initials after a surname
     if (b == u'д' && t_[i - 2] == u'р') return -1;   // may be "млрд"
     if (b == u'н' && t_[i - 2] == u'л' && t_[i - 3] == u'м' && !IsLetter(t_[i - 4])) {
@@ -249,6 +266,12 @@ bool NoBreakSpacesRule::AfterAbbreviation(size_t before, size_t after) const {
 }
 
 bool NoBreakSpacesRule::IsAbbreviationAt(size_t last) const {
+    // the abbreviations end in one of these letters and are at most four letters long
+    const char16_t end = t_[last];
+    if (end != u'г' && end != u'л' && end != u'д' && end != u'в' && end != u'р' && end != u'с' && end != u'м' &&
+        end != u'т' && end != u'н' && end != u'Г' && end != u'Д' && end != u'Т') {
+        return false;
+    }
     WordBehind word = ReadWordBehind(t_, last);
     if (word.size == 0 || IsLetter(word.before)) return false;
     word.letters[kLongestWord - word.size] = LowerCyrillic(word.letters[kLongestWord - word.size]);
@@ -271,7 +294,7 @@ bool NoBreakSpacesRule::BeforeUnit(size_t before, size_t after) const {
     const char16_t c = t_[after];
     if (c == u'₽' || c == u'€' || c == u'£' || c == u'$' || c == u'°') return true;
     const WordAhead word = ReadWord(t_, after);
-    return word.size > 0 && OneOf(word.text(), kUnits);
+    return word.size > 0 && IsUnit(word.text());
 }
 
 bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
@@ -289,7 +312,7 @@ bool NoBreakSpacesRule::NeedsInsertedSpace(size_t i) const {
     // "1000000руб.": digits run into a unit of Cyrillic letters (not a single capital: "5Б" is a class)
     if (!IsCyrillic(after) || !t_.Joined(next)) return false;
     const WordAhead word = ReadWord(t_, next);
-    if (word.size == 0 || (word.size == 1 && IsUpper(word.letters[0])) || !OneOf(word.text(), kUnits)) {
+    if (word.size == 0 || (word.size == 1 && IsUpper(word.letters[0])) || !IsUnit(word.text())) {
         return false;
     }
     // the number's first digit: digits, with full stops or commas between digits
@@ -319,6 +342,7 @@ SpacingPass::SpacingPass(Cursor& text, const TypographySettings& settings)
       noBreak_(text, settings.shortWordLength) {
     if (spacesOn_) stops_ |= kStopMark;
     if (noBreakOn_) stops_ |= kStopNoBreak;
+    if (noBreakOn_ && settings.shortWordLength <= 2) skip_ = kSkipUnboundSpace;
 }
 
 void InsertionPass::RunLine(Pacer& pacer) {
@@ -337,7 +361,8 @@ void SpacingPass::RunLine(Pacer& pacer) {
     const size_t n = t_.size();
     for (size_t i = 0; i < n;) {
         const size_t from = i;
-        i = t_.ForEach(i, std::min(n, i + pacer.Slice()), stops_, [&](size_t k) { return Look(k); });
+        i = t_.ForEach(
+            i, std::min(n, i + pacer.Slice()), stops_, [&](size_t k) { return Look(k); }, skip_);
         pacer.Add(std::min(i, n) - from);
     }
 }

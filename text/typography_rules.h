@@ -173,6 +173,7 @@ private:
     Cursor& t_;
     uint8_t stops_ = 0;
     bool spacesOn_, noBreakOn_;
+    SpaceSkip skip_ = kNoSkip;
     PunctuationSpacesRule punctuation_;
     NoBreakSpacesRule noBreak_;
 };

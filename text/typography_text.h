@@ -224,37 +224,77 @@ inline uint8_t StopsOf(char16_t c) {
     return c >= 0x2000 ? ComputeStops(c) : 0;
 }
 
+// Spaces a pass may let through without a look, besides those it does not stop at.
+enum SpaceSkip : uint8_t {
+    kNoSkip = 0,
+    // A space with a Cyrillic letter after it: building the visible text only looks at the others.
+    kSkipSpaceBeforeLetter = 1,
+    // A space between a word of three Cyrillic letters or more that does not end in "н" or "д" and a
+    // lower-case Cyrillic letter other than "л", "ж", "б": no no-break rule binds it (for a short-word
+    // length up to 2; none of the rules looks at such a space).
+    kSkipUnboundSpace = 2,
+};
+
 // Calls fn(k) for each k from i on, below `end`, whose character stops a pass of `stop`; fn returns
 // where to go on (after k). Returns where it ended, at or after `end`. Eight characters at a time are
-// let through when they are all Cyrillic letters (but "х", a sign between numbers), or spaces for a
-// pass that does not stop at spaces: most of a Russian text. The characters are read when their turn
-// comes, so fn may change those after k.
+// let through when they are all Cyrillic letters (but "х", a sign between numbers) or characters the
+// pass does not stop at among spaces, digits and commas, or spaces `skip` lets through: most of a
+// Russian text. `chars` must hold `end` characters and one more (the line's break, or the text's last).
+// The characters are read when their turn comes, so fn may change those after k.
 template <typename Fn>
-size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn&& fn) {
+size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn&& fn, SpaceSkip skip = kNoSkip,
+                   size_t size = 0) {
 #if defined(__SSE2__)
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i cyrillicFirst = _mm_set1_epi16(0x0410);
+    const __m128i cyrillicFirst = _mm_set1_epi16(0x0410), lowerFirst = _mm_set1_epi16(0x0430);
     const __m128i cyrillicCount = _mm_set1_epi16(static_cast<short>(0x40 ^ 0x8000));
-    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i lowerCount = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
     const __m128i zero = _mm_set1_epi16(u'0');
     const __m128i ten = _mm_set1_epi16(static_cast<short>(10 ^ 0x8000));
-    const __m128i comma = _mm_set1_epi16(u',');
-    const __m128i cyrillicX = _mm_set1_epi16(static_cast<short>(u'х'));
-    // a pass that stops at none of spaces, digits and commas lets them through with the letters
-    const bool spacesPass = (stop & (kStopSpace | kStopNoBreak | kStopMark | kStopBuild | kStopInsert)) != 0;
-    const bool symbolsPass = (stop & kStopSymbol) != 0;
-    while (i + 8 <= end) {
+    auto equal = [](__m128i block, char16_t c) {
+        return _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(c)));
+    };
+    auto cyrillic = [&](__m128i block) {
+        return _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, cyrillicFirst), bias), cyrillicCount);
+    };
+    auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)); };
+    const bool passSpaces = !(stop & (kStopSpace | kStopNoBreak));
+    const bool passDigits = !(stop & (kStopNoBreak | kStopInsert));
+    const bool passCommas = !(stop & kStopMark);
+    const bool symbols = (stop & kStopSymbol) != 0;
+    // the neighbours a skip looks at must be there: three before, one after
+    const size_t first = skip == kSkipUnboundSpace ? 3 : 0;
+    const size_t last = skip == kNoSkip ? end : std::min(end, size > 0 ? size - 1 : 0);
+    while (i < first && i < end) i = (StopsOf(chars[i]) & stop) ? fn(i) : i + 1;
+    while (i + 8 <= last) {
         const size_t base = i;
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + base));
-        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(block, cyrillicFirst), bias);
-        __m128i plain = _mm_cmplt_epi16(offset, cyrillicCount);
-        if (!spacesPass) {
-            // for the signs: spaces, digits and commas pass too
-            const __m128i digit = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten);
-            plain = _mm_or_si128(plain, _mm_or_si128(_mm_cmpeq_epi16(block, space), digit));
-            plain = _mm_or_si128(plain, _mm_cmpeq_epi16(block, comma));
+        const __m128i block = load(base);
+        __m128i plain = cyrillic(block);
+        if (symbols) plain = _mm_andnot_si128(equal(block, u'х'), plain);
+        if (passSpaces) plain = _mm_or_si128(plain, equal(block, u' '));
+        if (passDigits) {
+            plain = _mm_or_si128(plain, _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten));
         }
-        if (symbolsPass) plain = _mm_andnot_si128(_mm_cmpeq_epi16(block, cyrillicX), plain);
+        if (passCommas) plain = _mm_or_si128(plain, equal(block, u','));
+        if (skip != kNoSkip) {
+            const __m128i next = load(base + 1);
+            __m128i spaces = equal(block, u' ');
+            if (skip == kSkipSpaceBeforeLetter) {
+                spaces = _mm_and_si128(spaces, cyrillic(next));
+            } else {
+                const __m128i before = load(base - 1);
+                const __m128i nextLower =
+                    _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(next, lowerFirst), bias), lowerCount);
+                __m128i unbound = _mm_and_si128(spaces, nextLower);
+                unbound = _mm_and_si128(unbound, _mm_and_si128(cyrillic(before), cyrillic(load(base - 2))));
+                unbound = _mm_and_si128(unbound, cyrillic(load(base - 3)));
+                const __m128i particle =
+                    _mm_or_si128(equal(next, u'л'), _mm_or_si128(equal(next, u'ж'), equal(next, u'б')));
+                const __m128i number = _mm_or_si128(equal(before, u'н'), equal(before, u'д'));
+                spaces = _mm_andnot_si128(_mm_or_si128(particle, number), unbound);
+            }
+            plain = _mm_or_si128(plain, spaces);
+        }
         unsigned candidates = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
         i = base + 8;
         while (candidates) {
@@ -270,6 +310,9 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
             candidates &= ~0u << (2 * (next - base));
         }
     }
+#else
+    (void)skip;
+    (void)size;
 #endif
     while (i < end) i = (StopsOf(chars[i]) & stop) ? fn(i) : i + 1;
     return i;
@@ -291,8 +334,8 @@ public:
     size_t size() const { return n_; }
     // Calls fn(k) for the characters from i on, below `end`, that stop a pass of `stop` (ForEachStop).
     template <typename Fn>
-    size_t ForEach(size_t i, size_t end, uint8_t stop, Fn&& fn) const {
-        return ForEachStop(c_, i, end, stop, fn);
+    size_t ForEach(size_t i, size_t end, uint8_t stop, Fn&& fn, SpaceSkip skip = kNoSkip) const {
+        return ForEachStop(c_, i, end, stop, fn, skip, n_);
     }
     char16_t operator[](size_t i) const { return c_[i]; }
     uint8_t flags(size_t i) const { return f_[i]; }
