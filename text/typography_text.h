@@ -229,9 +229,10 @@ enum SpaceSkip : uint8_t {
     kNoSkip = 0,
     // A space with a Cyrillic letter after it: building the visible text only looks at the others.
     kSkipSpaceBeforeLetter = 1,
-    // A space between a word of three Cyrillic letters or more that does not end in "н" or "д" and a
-    // lower-case Cyrillic letter other than "л", "ж", "б": no no-break rule binds it (for a short-word
-    // length up to 2; none of the rules looks at such a space).
+    // A space that no no-break rule binds (for a short-word length up to 2), and that no other rule
+    // looks at: after "," ";" ":" "!" "?", or after a word of three Cyrillic letters or more that does
+    // not end in "н" or "д" (no short word, no "млн") before anything but "л", "ж", "б" (no particle)
+    // and a capital with a full stop (no initial).
     kSkipUnboundSpace = 2,
 };
 
@@ -239,14 +240,15 @@ enum SpaceSkip : uint8_t {
 // where to go on (after k). Returns where it ended, at or after `end`. Eight characters at a time are
 // let through when they are all Cyrillic letters (but "х", a sign between numbers) or characters the
 // pass does not stop at among spaces, digits and commas, or spaces `skip` lets through: most of a
-// Russian text. `chars` must hold `end` characters and one more (the line's break, or the text's last).
+// Russian text. With a skip, `size` is the length of `chars` (the rules look three characters back and
+// two ahead).
 // The characters are read when their turn comes, so fn may change those after k.
 template <typename Fn>
 size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn&& fn, SpaceSkip skip = kNoSkip,
                    size_t size = 0) {
 #if defined(__SSE2__)
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i cyrillicFirst = _mm_set1_epi16(0x0410), lowerFirst = _mm_set1_epi16(0x0430);
+    const __m128i cyrillicFirst = _mm_set1_epi16(0x0410);
     const __m128i cyrillicCount = _mm_set1_epi16(static_cast<short>(0x40 ^ 0x8000));
     const __m128i lowerCount = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
     const __m128i zero = _mm_set1_epi16(u'0');
@@ -264,7 +266,7 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
     const bool symbols = (stop & kStopSymbol) != 0;
     // the neighbours a skip looks at must be there: three before, one after
     const size_t first = skip == kSkipUnboundSpace ? 3 : 0;
-    const size_t last = skip == kNoSkip ? end : std::min(end, size > 0 ? size - 1 : 0);
+    const size_t last = skip == kNoSkip ? end : std::min(end, size > 1 ? size - 2 : 0);
     while (i < first && i < end) i = (StopsOf(chars[i]) & stop) ? fn(i) : i + 1;
     while (i + 8 <= last) {
         const size_t base = i;
@@ -283,15 +285,23 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
                 spaces = _mm_and_si128(spaces, cyrillic(next));
             } else {
                 const __m128i before = load(base - 1);
-                const __m128i nextLower =
-                    _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(next, lowerFirst), bias), lowerCount);
-                __m128i unbound = _mm_and_si128(spaces, nextLower);
-                unbound = _mm_and_si128(unbound, _mm_and_si128(cyrillic(before), cyrillic(load(base - 2))));
-                unbound = _mm_and_si128(unbound, cyrillic(load(base - 3)));
+                const __m128i upper =
+                    _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(next, cyrillicFirst), bias), lowerCount);
+                // a space after it may be one taken away, with "." or a particle after it
+                const __m128i nextSpace = _mm_or_si128(equal(next, u' '), equal(next, kNbsp));
+                const __m128i next2 = load(base + 2);
+                const __m128i initial = _mm_and_si128(upper, _mm_or_si128(equal(next2, u'.'), equal(next2, u' ')));
                 const __m128i particle =
                     _mm_or_si128(equal(next, u'л'), _mm_or_si128(equal(next, u'ж'), equal(next, u'б')));
                 const __m128i number = _mm_or_si128(equal(before, u'н'), equal(before, u'д'));
-                spaces = _mm_andnot_si128(_mm_or_si128(particle, number), unbound);
+                __m128i longWord = _mm_and_si128(cyrillic(before), cyrillic(load(base - 2)));
+                longWord = _mm_and_si128(longWord, cyrillic(load(base - 3)));
+                longWord = _mm_andnot_si128(
+                    _mm_or_si128(_mm_or_si128(particle, number), _mm_or_si128(initial, nextSpace)), longWord);
+                const __m128i mark = _mm_or_si128(
+                    _mm_or_si128(equal(before, u','), equal(before, u';')),
+                    _mm_or_si128(_mm_or_si128(equal(before, u':'), equal(before, u'!')), equal(before, u'?')));
+                spaces = _mm_and_si128(spaces, _mm_or_si128(longWord, mark));
             }
             plain = _mm_or_si128(plain, spaces);
         }
