@@ -39,6 +39,27 @@ bool OneOf(std::u16string_view word, const std::u16string_view (&list)[N]) {
     return false;
 }
 
+// The letters the abbreviations end in.
+bool EndsAbbreviation(char16_t c) {
+    switch (c) {
+        case u'г':
+        case u'л':
+        case u'д':
+        case u'в':
+        case u'р':
+        case u'с':
+        case u'м':
+        case u'т':
+        case u'н':
+        case u'Г':
+        case u'Д':
+        case u'Т':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The units, sorted once, for a binary search.
 bool IsUnit(std::u16string_view word) {
     static const std::vector<std::u16string_view> sorted = [] {
@@ -152,10 +173,17 @@ int NoBreakSpacesRule::BindsPlainSpace(size_t i) const {
     if (window & kHidden) return -1;
     const char16_t b = t_[i - 1], a = t_[i + 1];
     if (!IsLetter(b)) {
-        // after punctuation only a closing quote or bracket may bind (a particle after it)
-        const bool mayBind =
-            IsDigit(b) || b == u'.' || b == u'№' || b == u'§' || IsQuote(b) || b == u')' || b == kOpaque;
-        return mayBind ? -1 : 0;
+        const bool particle = a == u'л' || a == u'ж' || a == u'б';
+        if (b == u'.') {
+            // after a full stop: an initial or an abbreviation may bind, or nothing
+            const char16_t letter = t_[i - 2];
+            const bool initial = IsUpper(letter) && !IsLetter(t_[i - 3]);
+            return initial || EndsAbbreviation(letter) ? -1 : 0;
+        }
+        if (IsDigit(b)) return IsLetter(a) || !IsWordChar(a) ? -1 : 0;  // a unit, or a particle
+        if (b == u'№' || b == u'§') return -1;
+        // after other punctuation only a particle after a closing quote or bracket may bind
+        return (IsQuote(b) || b == u')' || b == kOpaque) && particle ? -1 : 0;
     }
     if (IsUpper(a) && t_[i + 2] == u'.') return -1;  // may be initials after a surname
     if (b == u'д' && t_[i - 2] == u'р') return -1;   // may be "млрд"
@@ -266,12 +294,7 @@ bool NoBreakSpacesRule::AfterAbbreviation(size_t before, size_t after) const {
 }
 
 bool NoBreakSpacesRule::IsAbbreviationAt(size_t last) const {
-    // the abbreviations end in one of these letters and are at most four letters long
-    const char16_t end = t_[last];
-    if (end != u'г' && end != u'л' && end != u'д' && end != u'в' && end != u'р' && end != u'с' && end != u'м' &&
-        end != u'т' && end != u'н' && end != u'Г' && end != u'Д' && end != u'Т') {
-        return false;
-    }
+    if (!EndsAbbreviation(t_[last])) return false;
     WordBehind word = ReadWordBehind(t_, last);
     if (word.size == 0 || IsLetter(word.before)) return false;
     word.letters[kLongestWord - word.size] = LowerCyrillic(word.letters[kLongestWord - word.size]);
