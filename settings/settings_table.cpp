@@ -141,7 +141,7 @@ std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16strin
             bool digits = !value.empty() && value.size() <= 9;
             for (char16_t c : value) {
                 digits = digits && c >= u'0' && c <= u'9';
-                number = number * 10 + (c - u'0');
+                if (digits) number = number * 10 + (c - u'0');
             }
             if (digits && number >= info.values.minimum && number <= info.values.maximum) return std::nullopt;
             const auto text = [](int n) {
