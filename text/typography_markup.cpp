@@ -565,19 +565,27 @@ void ResultWriter::Write(const VisibleText& line, Pacer& pacer) {
             // eight flag bytes at a time
             constexpr uint64_t kWide = 0x0101010101010101ULL * kNotPlain;
             const size_t stop = std::min(n, counted + pacer.Slice());
-            while (j + 8 <= stop) {
+            bool marked = false;
+            while (!marked && j + 8 <= stop) {
                 uint64_t word;
                 std::memcpy(&word, flags + j, 8);
-                if (word & kWide) break;
-                j += 8;
+                word &= kWide;
+                marked = word != 0;
+                j += marked ? static_cast<size_t>(__builtin_ctzll(word)) / 8 : 8;  // little-endian: the first
             }
-            while (j < stop && !(flags[j] & kNotPlain)) ++j;
+            while (!marked && j < stop && !(flags[j] & kNotPlain)) ++j;
             out_.append(source_.substr(src_, j - i));
             src_ += j - i;
             i = j;
             continue;
         }
         const uint8_t f = flags[i];
+        if (f == kProduced && !entities_) {  // a changed character, the most common case
+            out_.push_back(chars[i]);
+            ++src_;
+            ++i;
+            continue;
+        }
         while (p < pieces.size() && pieces[p].at == i && pieces[p].gap) {
             out_.append(source_.substr(pieces[p].begin, pieces[p].end - pieces[p].begin));
             src_ = pieces[p].end;

@@ -373,8 +373,11 @@ void InsertionPass::RunLine(Pacer& pacer) {
     for (size_t i = 0; i < n;) {
         const size_t from = i;
         i = t_.ForEach(i, std::min(n, i + pacer.Slice()), kStopInsert, [&](size_t k) {
-            if (t_.Alive(k)) rule_.Insert(k);
-            return k + 1;
+            // of a run of digits only the last one may need a space after it
+            size_t last = k;
+            while (IsDigit(t_[k]) && last + 1 < n && IsDigit(t_[last + 1])) ++last;
+            if (t_.Alive(last)) rule_.Insert(last);
+            return last + 1;
         });
         pacer.Add(std::min(i, n) - from);
     }

@@ -188,7 +188,7 @@ enum Stop : uint8_t {
     kStopDash = 8,      // hyphens and dashes
     kStopQuote = 16,    // quotes and line breaks
     kStopMark = 32,     // brackets, quotes and the marks that take no space before them
-    kStopNoBreak = 64,  // spaces, full stops and digits
+    kStopNoBreak = 64,  // the spaces the no-break rules may bind
     kStopInsert = 128,  // full stops and digits, where a missing space may be put in
 };
 
@@ -198,7 +198,8 @@ constexpr uint8_t ComputeStops(char16_t c) {
         c == u'F' || (c >= kReservedFirst && c <= kReservedLast)) {
         stops |= kStopBuild;
     }
-    if (IsSpace(c)) stops |= kStopSpace | kStopNoBreak;
+    if (c == u' ') stops |= kStopNoBreak;
+    if (IsSpace(c)) stops |= kStopSpace;
     if (c == u'.' || c == u'(' || c == u'+' || c == u'-' || c == u'<' || c == u'>' || c == u'!' || c == u'/' ||
         c == u'x' || c == u'х') {
         stops |= kStopSymbol;
@@ -206,7 +207,7 @@ constexpr uint8_t ComputeStops(char16_t c) {
     if (IsDash(c)) stops |= kStopDash;
     if (IsQuote(c) || c == u'\r' || c == u'\n' || c == kBoundary) stops |= kStopQuote;
     if (IsOpeningBracket(c) || IsClosingBracket(c) || IsClosingMark(c) || IsQuote(c)) stops |= kStopMark;
-    if (c == u'.' || IsDigit(c)) stops |= kStopNoBreak | kStopInsert;
+    if (c == u'.' || IsDigit(c)) stops |= kStopInsert;
     return stops;
 }
 
@@ -306,6 +307,27 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
             plain = _mm_or_si128(plain, spaces);
         }
         unsigned candidates = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
+        if (stop == kStopInsert) {
+            // the only stops are digits and full stops: look for nothing else
+            const __m128i digit = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten);
+            candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, equal(block, u'.'))));
+        } else if ((stop & ~kStopSpace) == kStopBuild) {
+            // markup, entities, addresses, the reserved block, and spaces not followed by a Cyrillic letter
+            __m128i look = _mm_or_si128(_mm_or_si128(equal(block, u'<'), equal(block, u'&')), equal(block, u'@'));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'h'), equal(block, u'H')));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'w'), equal(block, u'W')));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'f'), equal(block, u'F')));
+            const __m128i reserved = _mm_cmplt_epi16(
+                _mm_xor_si128(_mm_sub_epi16(block, _mm_set1_epi16(static_cast<short>(kReservedFirst))), bias),
+                _mm_set1_epi16(static_cast<short>(0x100 ^ 0x8000)));
+            look = _mm_or_si128(look, reserved);
+            if (stop & kStopSpace) {
+                const __m128i spaces = _mm_or_si128(equal(block, u' '), equal(block, kNbsp));
+                look = _mm_or_si128(
+                    look, _mm_andnot_si128(_mm_and_si128(equal(block, u' '), cyrillic(load(base + 1))), spaces));
+            }
+            candidates = static_cast<unsigned>(_mm_movemask_epi8(look));
+        }
         i = base + 8;
         while (candidates) {
             const size_t k = base + static_cast<unsigned>(__builtin_ctz(candidates)) / 2;
