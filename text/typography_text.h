@@ -269,22 +269,42 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
     const size_t first = skip == kSkipUnboundSpace ? 3 : 0;
     const size_t last = skip == kNoSkip ? end : std::min(end, size > 1 ? size - 2 : 0);
     while (i < first && i < end) i = (StopsOf(chars[i]) & stop) ? fn(i) : i + 1;
+    const bool insertMode = stop == kStopInsert;
+    const bool buildMode = (stop & ~kStopSpace) == kStopBuild;
     while (i + 8 <= last) {
         const size_t base = i;
         const __m128i block = load(base);
-        __m128i plain = cyrillic(block);
-        if (symbols) plain = _mm_andnot_si128(equal(block, u'х'), plain);
-        if (passSpaces) plain = _mm_or_si128(plain, equal(block, u' '));
-        if (passDigits) {
-            plain = _mm_or_si128(plain, _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten));
-        }
-        if (passCommas) plain = _mm_or_si128(plain, equal(block, u','));
-        if (skip != kNoSkip) {
-            const __m128i next = load(base + 1);
-            __m128i spaces = equal(block, u' ');
-            if (skip == kSkipSpaceBeforeLetter) {
-                spaces = _mm_and_si128(spaces, cyrillic(next));
-            } else {
+        unsigned candidates;
+        if (insertMode) {
+            // the only stops are digits and full stops: look for nothing else
+            const __m128i digit = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten);
+            candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, equal(block, u'.'))));
+        } else if (buildMode) {
+            // markup, entities, addresses, the reserved block, and spaces not followed by a Cyrillic letter
+            __m128i look = _mm_or_si128(_mm_or_si128(equal(block, u'<'), equal(block, u'&')), equal(block, u'@'));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'h'), equal(block, u'H')));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'w'), equal(block, u'W')));
+            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'f'), equal(block, u'F')));
+            const __m128i reserved = _mm_cmplt_epi16(
+                _mm_xor_si128(_mm_sub_epi16(block, _mm_set1_epi16(static_cast<short>(kReservedFirst))), bias),
+                _mm_set1_epi16(static_cast<short>(0x100 ^ 0x8000)));
+            look = _mm_or_si128(look, reserved);
+            if (stop & kStopSpace) {
+                const __m128i spaces = _mm_or_si128(equal(block, u' '), equal(block, kNbsp));
+                look = _mm_or_si128(
+                    look, _mm_andnot_si128(_mm_and_si128(equal(block, u' '), cyrillic(load(base + 1))), spaces));
+            }
+            candidates = static_cast<unsigned>(_mm_movemask_epi8(look));
+        } else {
+            __m128i plain = cyrillic(block);
+            if (symbols) plain = _mm_andnot_si128(equal(block, u'х'), plain);
+            if (passSpaces) plain = _mm_or_si128(plain, equal(block, u' '));
+            if (passDigits) {
+                plain = _mm_or_si128(plain, _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten));
+            }
+            if (passCommas) plain = _mm_or_si128(plain, equal(block, u','));
+            if (skip == kSkipUnboundSpace) {
+                const __m128i next = load(base + 1);
                 const __m128i before = load(base - 1);
                 const __m128i upper =
                     _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(next, cyrillicFirst), bias), lowerCount);
@@ -302,31 +322,9 @@ size_t ForEachStop(const char16_t* chars, size_t i, size_t end, uint8_t stop, Fn
                 const __m128i mark = _mm_or_si128(
                     _mm_or_si128(equal(before, u','), equal(before, u';')),
                     _mm_or_si128(_mm_or_si128(equal(before, u':'), equal(before, u'!')), equal(before, u'?')));
-                spaces = _mm_and_si128(spaces, _mm_or_si128(longWord, mark));
+                plain = _mm_or_si128(plain, _mm_and_si128(equal(block, u' '), _mm_or_si128(longWord, mark)));
             }
-            plain = _mm_or_si128(plain, spaces);
-        }
-        unsigned candidates = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
-        if (stop == kStopInsert) {
-            // the only stops are digits and full stops: look for nothing else
-            const __m128i digit = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(block, zero), bias), ten);
-            candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, equal(block, u'.'))));
-        } else if ((stop & ~kStopSpace) == kStopBuild) {
-            // markup, entities, addresses, the reserved block, and spaces not followed by a Cyrillic letter
-            __m128i look = _mm_or_si128(_mm_or_si128(equal(block, u'<'), equal(block, u'&')), equal(block, u'@'));
-            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'h'), equal(block, u'H')));
-            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'w'), equal(block, u'W')));
-            look = _mm_or_si128(look, _mm_or_si128(equal(block, u'f'), equal(block, u'F')));
-            const __m128i reserved = _mm_cmplt_epi16(
-                _mm_xor_si128(_mm_sub_epi16(block, _mm_set1_epi16(static_cast<short>(kReservedFirst))), bias),
-                _mm_set1_epi16(static_cast<short>(0x100 ^ 0x8000)));
-            look = _mm_or_si128(look, reserved);
-            if (stop & kStopSpace) {
-                const __m128i spaces = _mm_or_si128(equal(block, u' '), equal(block, kNbsp));
-                look = _mm_or_si128(
-                    look, _mm_andnot_si128(_mm_and_si128(equal(block, u' '), cyrillic(load(base + 1))), spaces));
-            }
-            candidates = static_cast<unsigned>(_mm_movemask_epi8(look));
+            candidates = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
         }
         i = base + 8;
         while (candidates) {
