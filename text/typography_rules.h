@@ -2,9 +2,11 @@
 
 // The typographer's rules over the visible text of a line (text/typography_text.h); not for other code.
 //
-// The rules run in two passes after the line is built (which also collapses the runs of spaces):
-// SignsPass (the ellipsis, symbols, dashes, quotes) and then SpacingPass (the spaces around
-// punctuation, the no-break spaces). Each rule looks at one character at a time, left to right.
+// The rules run in three passes after the line is built (which also collapses the runs of spaces):
+// InsertionPass (the no-break spaces missing after abbreviations and numbers), SignsPass (the ellipsis,
+// symbols, dashes, quotes) and SpacingPass (the spaces around punctuation, the no-break spaces). Each
+// rule looks at one character at a time, left to right, and never makes a case for a rule that ran
+// before it, so a second run changes nothing.
 
 #include <cstddef>
 #include <vector>
