@@ -16,11 +16,7 @@ void RemoveExtraLineBreaksOnNumberLines(benchmark::State& state) {
     SetTextBytes(state, text);
 }
 
-BENCHMARK(RunOnSampleText<RemoveHyphenation>)
-    ->Name("RemoveHyphenation")
-    ->Arg(1)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOnSampleText<RemoveHyphenation>)->Name("RemoveHyphenation")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunOnSampleText<RemoveExtraLineBreaks>)
     ->Name("RemoveExtraLineBreaks")
     ->Arg(1)

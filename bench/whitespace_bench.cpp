@@ -7,11 +7,7 @@
 namespace vernalith::bench {
 namespace {
 
-BENCHMARK(RunOnSampleText<RemoveExtraSpaces>)
-    ->Name("RemoveExtraSpaces")
-    ->Arg(1)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOnSampleText<RemoveExtraSpaces>)->Name("RemoveExtraSpaces")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunOnSampleText<RemoveEmptyLines>)->Name("RemoveEmptyLines")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
