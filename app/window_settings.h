@@ -10,7 +10,7 @@ namespace vernalith {
 
 // The settings as the program holds them: in the fields and menu marks of its windows. Each window
 // binds its fields here when it is created; a procedure reads the field's current text when it
-// starts. A setting nobody has bound yet reads as its default.
+// starts. A setting nobody has bound reads as the value last assigned to it, or its default.
 class WindowSettings : public SettingsSource {
 public:
     using Getter = std::function<std::u16string()>;
@@ -27,6 +27,7 @@ private:
         Setter set;
     };
     std::map<Setting, Binding> bindings_;
+    std::map<Setting, std::u16string> unbound_;
 };
 
 }  // namespace vernalith

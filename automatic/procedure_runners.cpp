@@ -8,6 +8,7 @@
 #include "markup/tag_count.h"
 #include "markup/tag_stripping.h"
 #include "markup/text_info.h"
+#include "settings/settings_table.h"
 #include "text/characters.h"
 #include "text/footnotes.h"
 #include "text/letter_case.h"
@@ -15,6 +16,7 @@
 #include "text/line_collation.h"
 #include "text/line_list_operations.h"
 #include "text/punctuation.h"
+#include "text/typography.h"
 #include "text/whitespace.h"
 
 namespace vernalith {
@@ -131,6 +133,21 @@ std::u16string RunRemoveRepeatedPunctuation(const std::u16string& text, Procedur
     return RemoveRepeatedPunctuation(text, context.progress);
 }
 
+// The settings are read (and checked) before the text is touched.
+std::u16string RunTypography(const std::u16string& text, ProcedureContext& context) {
+    const SettingsSource& values = context.settings;
+    TypographySettings settings;
+    settings.quotes = FlagSetting(values, Setting::TypographyQuotes);
+    settings.dashes = FlagSetting(values, Setting::TypographyDashes);
+    settings.noBreakSpaces = FlagSetting(values, Setting::TypographyNoBreakSpaces);
+    settings.ellipsis = FlagSetting(values, Setting::TypographyEllipsis);
+    settings.symbols = FlagSetting(values, Setting::TypographySymbols);
+    settings.spaces = FlagSetting(values, Setting::TypographySpaces);
+    settings.shortWordLength = WholeNumberSetting(values, Setting::TypographyShortWordLength);
+    settings.entities = FlagSetting(values, Setting::TypographyEntities);
+    return Typography(text, settings, context.progress);
+}
+
 }  // namespace
 
 ProcedureFunction RunnerOf(ProcedureId id) {
@@ -172,6 +189,8 @@ ProcedureFunction RunnerOf(ProcedureId id) {
             return RunReplaceListedCharacters;
         case ProcedureId::RemoveRepeatedPunctuation:
             return RunRemoveRepeatedPunctuation;
+        case ProcedureId::Typography:
+            return RunTypography;
         case ProcedureId::Count:
             break;
     }

@@ -46,13 +46,15 @@ constexpr ProcedureRow kProcedures[] = {
     {.id = Id::RemoveRepeatedPunctuation, .name = "RemoveRepeatedPunctuation",
      .listPosition = 7, .caption = u"удаление лишних пунктуационных знаков (повторяющихся и в начале строк)",
      .inDefaultChain = true},
+    {.id = Id::Typography, .name = "Typography",
+     .listPosition = 17, .caption = u"типограф (кавычки, тире, неразрывные пробелы)"},
 };
 // clang-format on
 
-constexpr int kListLength = 16;
+constexpr int kListLength = 17;
 
 // Checked when the program is compiled: one row per procedure, in the order of their ids, and the list
-// positions 1 to 16 each taken by exactly one row that has a caption.
+// positions 1 to 17 each taken by exactly one row that has a caption.
 constexpr bool RowsMatchIds() {
     if (std::size(kProcedures) != static_cast<size_t>(Id::Count)) return false;
     for (size_t i = 0; i < std::size(kProcedures); ++i) {
@@ -73,7 +75,7 @@ constexpr bool ListPositionsComplete() {
     return true;
 }
 static_assert(RowsMatchIds(), "the procedure table needs exactly one row per ProcedureId, in id order");
-static_assert(ListPositionsComplete(), "every procedure-list position from 1 to 16 needs exactly one captioned row");
+static_assert(ListPositionsComplete(), "every procedure-list position from 1 to 17 needs exactly one captioned row");
 
 std::array<const ProcedureRow*, kListLength> BuildCatalogue() {
     std::array<const ProcedureRow*, kListLength> catalogue{};

@@ -27,6 +27,7 @@ enum class ProcedureId {
     RemoveListedCharacters,
     ReplaceListedCharacters,
     RemoveRepeatedPunctuation,
+    Typography,
     Count
 };
 

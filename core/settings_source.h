@@ -36,6 +36,14 @@ enum class Setting {
     LineSuffix,
     FootnoteStart,
     FootnoteEnd,
+    TypographyQuotes,
+    TypographyDashes,
+    TypographyNoBreakSpaces,
+    TypographyEllipsis,
+    TypographySymbols,
+    TypographySpaces,
+    TypographyShortWordLength,
+    TypographyEntities,
     Count
 };
 

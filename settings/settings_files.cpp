@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/files.h"
 #include "core/line_list.h"
+#include "settings/conf_file.h"
 #include "settings/settings_table.h"
 
 namespace vernalith {
@@ -165,11 +166,16 @@ std::string SettingsFileError::Message() const {
             return "Read beyond end of file";
         case Kind::CannotCreate:
             return "Cannot create file \"" + path + "\". " + description;
+        case Kind::BadLines:
+            return "Bad settings in file \"" + path + "\": " + description;
     }
     return {};
 }
 
-SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
+namespace {
+
+// The five original files, in order; loading stops at the first that cannot be read.
+SettingsFolderContents LoadFiveFiles(const std::string& folder) {
     SettingsFolderContents contents;
     for (SettingsFile file : kListFiles) {
         // Each list file holds one setting; the replacement list is emptied before its file is read.
@@ -192,12 +198,45 @@ SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
     return contents;
 }
 
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+// vernalith.conf is read after the five files, whatever became of them: when it is missing the settings
+// it keeps have their defaults; lines it refuses are reported, and their settings keep their values.
+SettingsFolderContents LoadSettingsFolder(const std::string& folder) {
+    SettingsFolderContents contents = LoadFiveFiles(folder);
+    const std::string path = FullName(folder, SettingsFile::VernalithConf);
+    if (!Exists(path)) return contents;
+    std::optional<SettingsFileError> error;
+    try {
+        const ByteBuffer bytes = ReadRegularFile(path, {.cap = kMaxTextLinesFileBytes});
+        contents.read.push_back(SettingsFile::VernalithConf);
+        ConfContents conf = ParseConf(bytes.View());
+        contents.values.insert(contents.values.end(), conf.values.begin(), conf.values.end());
+        if (!conf.problems.empty()) {
+            std::string lines;
+            for (const std::string& problem : conf.problems) lines += (lines.empty() ? "" : "; ") + problem;
+            error = SettingsFileError{SettingsFileError::Kind::BadLines, path, lines};
+        }
+    } catch (const FileError& failure) {
+        error = SettingsFileError{SettingsFileError::Kind::CannotOpen, path, failure.reason()};
+    }
+    if (!contents.error) contents.error = error;
+    return contents;
+}
+
 std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings) {
     return SaveSettingsFolder(folder, settings, AllFiles());
 }
 
-std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings,
-                                                    const std::vector<SettingsFile>& only) {
+namespace {
+
+std::optional<SettingsFileError> SaveFiveFiles(const std::string& folder, const SettingsSource& settings,
+                                               const std::vector<SettingsFile>& only) {
     for (SettingsFile file : kListFiles) {
         if (!Wanted(only, file)) continue;
         const SettingInfo& info = *SettingsIn(file).front();
@@ -225,6 +264,35 @@ std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, c
         WriteSettingsFile(FullName(folder, SettingsFile::Options2Ini), EncodeTextRecords(texts));
     }
     return std::nullopt;
+}
+
+// vernalith.conf is rewritten from the file as it is, so the lines it does not know stay; when that
+// cannot be read it is left alone.
+std::optional<SettingsFileError> SaveConf(const std::string& folder, const SettingsSource& settings) {
+    const std::string path = FullName(folder, SettingsFile::VernalithConf);
+    std::string old;
+    if (Exists(path)) {
+        try {
+            old = std::string(ReadRegularFile(path, {.cap = kMaxTextLinesFileBytes}).View());
+        } catch (const FileError& failure) {
+            return SettingsFileError{SettingsFileError::Kind::CannotOpen, path, failure.reason()};
+        }
+    }
+    if (auto failure = WriteSettingsFile(path, EncodeConf(old, settings))) {
+        return SettingsFileError{SettingsFileError::Kind::CannotCreate, path, *failure};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// vernalith.conf is written after the five files, whatever became of them.
+std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings,
+                                                    const std::vector<SettingsFile>& only) {
+    std::optional<SettingsFileError> error = SaveFiveFiles(folder, settings, only);
+    std::optional<SettingsFileError> confError;
+    if (Wanted(only, SettingsFile::VernalithConf)) confError = SaveConf(folder, settings);
+    return error ? error : confError;
 }
 
 std::vector<SettingsFile> FilesToSave(const std::string& folder, const SettingsFolderContents& loaded,

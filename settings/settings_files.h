@@ -43,12 +43,13 @@ std::vector<std::u16string> DecodeTextRecords(std::string_view bytes);
 
 // A failure to show to the user, with the file's full name and the system's description.
 struct SettingsFileError {
-    enum class Kind { CannotOpen, ReadBeyondEnd, CannotCreate };
+    enum class Kind { CannotOpen, ReadBeyondEnd, CannotCreate, BadLines };
     Kind kind;
     std::string path;
     std::string description;
 
-    // "Cannot open file "%s". %s", "Read beyond end of file" or "Cannot create file "%s". %s".
+    // "Cannot open file "%s". %s", "Read beyond end of file", "Cannot create file "%s". %s", or for lines of
+    // vernalith.conf it refuses "Bad settings in file "%s": %s" (the description names each line).
     std::string Message() const;
 };
 
@@ -69,14 +70,16 @@ struct SettingsFolderContents {
 // text-lines file that cannot be opened (or is not a regular file, or is over kMaxTextLinesFileBytes)
 // and a short record file are errors; a record file that cannot be opened for reading and writing
 // stops silently. A record file is read only as far as its records go. `ReplaceList` is emptied
-// before its file is read.
+// before its file is read. Then reads vernalith.conf (settings/conf_file.h), whatever became of the
+// five: a missing one is no error; lines it refuses are. The first error is the one given.
 SettingsFolderContents LoadSettingsFolder(const std::string& folder);
 
-// Writes the settings files of `folder` from `settings` in order (all five, or those in `only`),
+// Writes the settings files of `folder` from `settings` in order (all six, or those in `only`),
 // each replaced in one step by the file layer's policy (a failed write leaves the old file as it
 // was; a file the user may not write, or that is not a regular file, is not written). A text-lines
-// file that cannot be written is an error and ends the writing; a record file that cannot be written
-// ends it silently.
+// file that cannot be written is an error and ends the writing of the five; a record file that cannot be
+// written ends it silently. vernalith.conf is written after them in any case, keeping the lines it does
+// not know; failing that is an error too. The first error is the one given.
 std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings);
 std::optional<SettingsFileError> SaveSettingsFolder(const std::string& folder, const SettingsSource& settings,
                                                     const std::vector<SettingsFile>& only);

@@ -4,6 +4,7 @@
 
 #include "automatic/procedure_table.h"
 #include "core/line_list.h"
+#include "core/procedure_error.h"
 
 namespace vernalith {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using F = SettingsFile;
 using K = FieldKind;
 using S = Setting;
+using V = SettingValueRule;
 
 constexpr std::string_view kHeadingLevelItems[] = {"H1", "H21", "H31", "H41", "H51"};
 constexpr std::string_view kHighlighterItems[] = {"N25", "css1", "htm1", "mysql1"};
@@ -51,6 +53,24 @@ constexpr SettingInfo kSettings[] = {
     {S::LineSuffix, "LineSuffix", F::Options2Ini, 17, u".", {"TForm6", "LineSuffix", K::LineField}},
     {S::FootnoteStart, "FootnoteStart", F::Options2Ini, 18, u"(см. рис", {"TForm6", "FootnoteStart", K::LineField}},
     {S::FootnoteEnd, "FootnoteEnd", F::Options2Ini, 19, u")", {"TForm6", "FootnoteEnd", K::LineField}},
+    // The typographer's page of the function settings: a check box per rule group, the short-word
+    // length and the entities' check box.
+    {S::TypographyQuotes, "TypographyQuotes", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographyQuotes", K::CheckBox}, {V::Flag}},
+    {S::TypographyDashes, "TypographyDashes", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographyDashes", K::CheckBox}, {V::Flag}},
+    {S::TypographyNoBreakSpaces, "TypographyNoBreakSpaces", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographyNoBreakSpaces", K::CheckBox}, {V::Flag}},
+    {S::TypographyEllipsis, "TypographyEllipsis", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographyEllipsis", K::CheckBox}, {V::Flag}},
+    {S::TypographySymbols, "TypographySymbols", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographySymbols", K::CheckBox}, {V::Flag}},
+    {S::TypographySpaces, "TypographySpaces", F::VernalithConf, 0, u"1",
+     {"TForm6", "TypographySpaces", K::CheckBox}, {V::Flag}},
+    {S::TypographyShortWordLength, "TypographyShortWordLength", F::VernalithConf, 0, u"2",
+     {"TForm6", "TypographyShortWordLength", K::LineField}, {V::WholeNumber, 0, 10}},
+    {S::TypographyEntities, "TypographyEntities", F::VernalithConf, 0, u"0",
+     {"TForm6", "TypographyEntities", K::CheckBox}, {V::Flag}},
 };
 // clang-format on
 
@@ -96,6 +116,8 @@ const char* SettingsFileName(SettingsFile file) {
             return "options.ini";
         case SettingsFile::Options2Ini:
             return "options2.ini";
+        case SettingsFile::VernalithConf:
+            return "vernalith.conf";
     }
     return "";
 }
@@ -103,6 +125,55 @@ const char* SettingsFileName(SettingsFile file) {
 std::u16string SettingDefault(Setting setting) {
     if (setting == Setting::ProcedureChain) return JoinLines(DefaultProcedureChain());
     return std::u16string(SettingInfoOf(setting).defaultValue);
+}
+
+std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16string_view value) {
+    const SettingInfo& info = SettingInfoOf(setting);
+    const std::u16string quoted = u"''" + std::u16string(value) + u"''";
+    switch (info.values.kind) {
+        case SettingValueRule::AnyText:
+            return std::nullopt;
+        case SettingValueRule::Flag:
+            if (value == u"0" || value == u"1") return std::nullopt;
+            return quoted + u" is not 0 or 1.";
+        case SettingValueRule::WholeNumber: {
+            int number = 0;
+            bool digits = !value.empty() && value.size() <= 9;
+            for (char16_t c : value) {
+                digits = digits && c >= u'0' && c <= u'9';
+                if (digits) number = number * 10 + (c - u'0');
+            }
+            if (digits && number >= info.values.minimum && number <= info.values.maximum) return std::nullopt;
+            const auto text = [](int n) {
+                const std::string s = std::to_string(n);
+                return std::u16string(s.begin(), s.end());
+            };
+            return quoted + u" is not a whole number from " + text(info.values.minimum) + u" to " +
+                   text(info.values.maximum) + u".";
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::u16string CheckedValue(const SettingsSource& settings, Setting setting) {
+    std::u16string value = settings.Value(setting);
+    if (auto problem = SettingValueProblem(setting, value)) {
+        const std::string_view name = SettingInfoOf(setting).name;
+        throw ProcedureError(std::u16string(name.begin(), name.end()) + u": " + *problem);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool FlagSetting(const SettingsSource& settings, Setting setting) { return CheckedValue(settings, setting) == u"1"; }
+
+int WholeNumberSetting(const SettingsSource& settings, Setting setting) {
+    int number = 0;
+    for (char16_t c : CheckedValue(settings, setting)) number = number * 10 + (c - u'0');
+    return number;
 }
 
 std::span<const HotkeyTagPair> HotkeyTagPairs() { return kHotkeyTagPairs; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,8 +10,9 @@
 
 namespace vernalith {
 
-// Where a setting is kept between runs: a text-lines file, or a record of one of the record files.
-enum class SettingsFile { Options1Txt, Options2Txt, Options3Txt, OptionsIni, Options2Ini };
+// Where a setting is kept between runs: a text-lines file, a record of one of the record files, or a
+// "key=value" line of vernalith.conf (the settings the five original files do not hold).
+enum class SettingsFile { Options1Txt, Options2Txt, Options3Txt, OptionsIni, Options2Ini, VernalithConf };
 
 // How the window shows a setting.
 enum class FieldKind {
@@ -21,6 +23,7 @@ enum class FieldKind {
     MenuChoice,    // one of several drop-down items marked: "1" to "n" for the marked one, "0" for none
     ToolBarState,  // an optional tool bar: "1" shown, "0" hidden
     ButtonState,   // a two-state button: "1" on, "0" off
+    CheckBox,      // a check box: "1" checked, "0" not
 };
 
 // The field that shows a setting while the program runs: the window's object name ("TForm6"), the
@@ -32,14 +35,23 @@ struct SettingField {
     std::span<const std::string_view> choices = {};
 };
 
+// The values a setting takes. The settings of the five original files take any text (their numbers are
+// kept as typed and checked by the procedure that reads them); the newer ones say more, and a value
+// outside it is refused where it comes in (vernalith.conf) and where a procedure reads it.
+struct SettingValueRule {
+    enum Kind { AnyText, Flag, WholeNumber } kind = AnyText;
+    int minimum = 0, maximum = 0;  // for a whole number
+};
+
 struct SettingInfo {
     Setting id;
-    std::string_view name;  // as the command-line tool's --set names it
+    std::string_view name;  // as the command-line tool's --set names it (and vernalith.conf's key)
     SettingsFile file;
-    int record;  // 1-based record in a record file; 0 for a text-lines file
+    int record;  // 1-based record in a record file; 0 for a text-lines file and vernalith.conf
     // The default; read it through SettingDefault, which also knows the default procedure chain.
     std::u16string_view defaultValue;
     SettingField field;
+    SettingValueRule values = {};
 };
 
 // Every setting, in the order of the files and their records (which is also the order of `Setting`).
@@ -50,6 +62,12 @@ const SettingInfo* FindSetting(std::string_view name);
 const char* SettingsFileName(SettingsFile file);
 // The value a setting has before its file is read.
 std::u16string SettingDefault(Setting setting);
+// Why `value` is not a value of `setting` ("''yes'' is not 0 or 1."), or nothing when it is one.
+std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16string_view value);
+// A flag setting's value; a whole-number setting's value. Fail with ProcedureError, with the problem as
+// its message, when the value is not one the setting takes.
+bool FlagSetting(const SettingsSource& settings, Setting setting);
+int WholeNumberSetting(const SettingsSource& settings, Setting setting);
 
 // The tag pairs of the hot keys F5 to F8.
 struct HotkeyTagPair {

@@ -1,6 +1,7 @@
 #include "app/settings/setting_fields.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolBar>
@@ -115,6 +116,14 @@ bool Bind(MainWindow& main, QWidget& window, const SettingInfo& info) {
             settings.Bind(
                 info.id, [&main, bar] { return Flag(main.toolBar(bar)->isVisibleTo(&main)); },
                 [&main, bar](const std::u16string& value) { main.SetToolBarShown(bar, value == u"1"); });
+            return true;
+        }
+        case FieldKind::CheckBox: {
+            auto* box = window.findChild<QCheckBox*>(object);
+            if (!box) return false;
+            settings.Bind(
+                info.id, [box] { return Flag(box->isChecked()); },
+                [box](const std::u16string& value) { box->setChecked(value == u"1"); });
             return true;
         }
         case FieldKind::ButtonState: {

@@ -89,8 +89,8 @@ private slots:
         ListEditorWindow& w = ListEditor(f);
         QCOMPARE(w.windowTitle(), QStringLiteral(" Автоматическая обработка текста"));
         QCOMPARE(w.size(), QSize(428, 359));
-        QCOMPARE(w.catalogueList()->count(), 16);
-        for (int i = 0; i < 16; ++i) QCOMPARE(w.catalogueList()->item(i)->text(), Q(ProcedureCatalogue()[i]->caption));
+        QCOMPARE(w.catalogueList()->count(), 17);
+        for (int i = 0; i < 17; ++i) QCOMPARE(w.catalogueList()->item(i)->text(), Q(ProcedureCatalogue()[i]->caption));
         QStringList shape;
         for (QAction* a : w.toolBar()->actions())
             shape << (a->isSeparator() ? "|" : a->objectName() + " " + a->toolTip());
@@ -113,9 +113,9 @@ private slots:
         ListEditorWindow& w = ListEditor(f);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // Adding all on the default chain gives 13 + 16 entries, the old ones kept.
+        // Adding all on the default chain gives 13 + 17 entries, the old ones kept.
         w.findChild<QAction*>("ToolButton1")->trigger();
-        QCOMPARE(Entries(f).size(), 29);
+        QCOMPARE(Entries(f).size(), 30);
         QCOMPARE(Entries(f)[13], Q(ProcedureCatalogue()[0]->caption));
         // Clearing removes every entry, without asking.
         w.findChild<QAction*>("ToolButton3")->trigger();

@@ -5,22 +5,27 @@
 #include <set>
 
 #include "automatic/procedure_runners.h"
+#include "core/procedure_error.h"
 #include "core/random.h"
 #include "settings/settings_table.h"
 
 namespace vernalith {
 namespace {
 
-TEST(ProcedureList, SixteenDistinctCaptionsInListOrderAndTheDefaultChain) {
+TEST(ProcedureList, SeventeenDistinctCaptionsInListOrderAndTheDefaultChain) {
     const auto catalogue = ProcedureCatalogue();
-    ASSERT_EQ(catalogue.size(), 16u);
+    ASSERT_EQ(catalogue.size(), 17u);
     std::set<std::u16string_view> captions;
     for (const ProcedureRow* row : catalogue) captions.insert(row->caption);
-    EXPECT_EQ(captions.size(), 16u);
+    EXPECT_EQ(captions.size(), 17u);
     EXPECT_EQ(catalogue[0]->id, ProcedureId::StripHtmlTags);
     EXPECT_EQ(catalogue[6]->caption, u"удаление лишних пунктуационных знаков (повторяющихся и в начале строк)");
     EXPECT_EQ(catalogue[9]->id, ProcedureId::InsertParagraphTags);
     EXPECT_EQ(catalogue[15]->caption, u"удаление сносок");
+    // the typographer comes after the sixteen captions, outside the default chain
+    EXPECT_EQ(catalogue[16]->id, ProcedureId::Typography);
+    EXPECT_EQ(catalogue[16]->caption, u"типограф (кавычки, тире, неразрывные пробелы)");
+    EXPECT_FALSE(catalogue[16]->inDefaultChain);
     const auto chain = DefaultProcedureChain();
     ASSERT_EQ(chain.size(), 13u);
     EXPECT_EQ(chain.front(), u"удаление html тегов");
@@ -49,6 +54,39 @@ TEST(ProcedureTable, NamesAreUniqueAndEveryProcedureRuns) {
         EXPECT_NO_THROW(RunProcedure(row.id, u" Проба  текста ,\r\n\r\n  строка", context)) << row.name;
     }
     EXPECT_EQ(FindProcedure("automatic"), nullptr);
+}
+
+// The typographer reads its eight settings when it starts, and refuses a value a setting does not take
+// before it touches the text.
+TEST(ProcedureTable, TypographyReadsItsSettings) {
+    SilentProgress progress;
+    SeededRandom random(1);
+    SettingValues settings;
+    ProcedureContext context{settings, progress, random};
+    EXPECT_EQ(RunProcedure(ProcedureId::Typography, u"\"Да\" - в доме...", context), u"«Да»\u00A0— в\u00A0доме…");
+    settings.Set(Setting::TypographyEntities, u"1");
+    settings.Set(Setting::TypographyShortWordLength, u"0");
+    settings.Set(Setting::TypographyDashes, u"0");
+    EXPECT_EQ(RunProcedure(ProcedureId::Typography, u"\"Да\" - в доме...", context),
+              u"&laquo;Да&raquo; - в доме&hellip;");
+    const std::pair<Setting, std::u16string> bad[] = {
+        {Setting::TypographyQuotes, u"yes"},
+        {Setting::TypographyShortWordLength, u"11"},
+        {Setting::TypographyShortWordLength, u"-1"},
+        {Setting::TypographyShortWordLength, u""},
+    };
+    for (const auto& [setting, value] : bad) {
+        SettingValues wrong;
+        wrong.Set(setting, value);
+        ProcedureContext wrongContext{wrong, progress, random};
+        try {
+            RunProcedure(ProcedureId::Typography, u"текст", wrongContext);
+            ADD_FAILURE() << "accepted " << static_cast<int>(setting);
+        } catch (const ProcedureError& error) {
+            const std::string_view name = SettingInfoOf(setting).name;
+            EXPECT_EQ(error.message().substr(0, name.size() + 4), std::u16string(name.begin(), name.end()) + u": ''");
+        }
+    }
 }
 
 }  // namespace

@@ -176,6 +176,8 @@ TEST_F(SettingsFolder, EverySettingSurvivesSaveAndLoad) {
     for (const SettingInfo& info : SettingsTable()) {
         if (info.file == SettingsFile::OptionsIni) {
             saved.Set(info.id, info.record % 2 ? u"1" : u"4");
+        } else if (info.file == SettingsFile::VernalithConf) {
+            saved.Set(info.id, info.values.kind == SettingValueRule::Flag ? u"0" : u"7");
         } else {
             const std::string name(info.name);
             saved.Set(info.id, u"Ж " + std::u16string(name.begin(), name.end()) +
@@ -195,8 +197,8 @@ TEST_F(SettingsFolder, EverySettingSurvivesSaveAndLoad) {
     for (const SettingInfo& info : SettingsTable()) {
         EXPECT_EQ(values.at(info.id), saved.Value(info.id)) << info.name;
     }
-    // Nothing but the five files is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    // Nothing but the five files and vernalith.conf is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);
 }
 
 TEST_F(SettingsFolder, RecordsAreWrittenAsTheFormatsSay) {
@@ -253,7 +255,7 @@ TEST_F(SettingsFolder, AFailedWriteLeavesThePreviousFileAsItWas) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message(), "Cannot create file \"" + Path("options1.txt") + "\". File too large");
     for (const auto& [name, bytes] : previous) EXPECT_EQ(Get(name.c_str()), bytes) << name;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);  // and vernalith.conf
 
     // A record file that cannot be written is skipped silently, and it too keeps its old bytes.
     after.Set(Setting::RemoveList, u"short");
@@ -364,34 +366,35 @@ TEST_F(UserSettingsFolder, FilesLoadingNeverReachedAreWrittenOnlyWhenTheirSettin
         const char* changed;
     };
     using F = SettingsFile;
+    // vernalith.conf is read whatever became of the five files, so it is always written back.
     const Case cases[] = {
         {"all read",
          [] {},
          [](SettingValues&) {},
-         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni, F::Options2Ini},
+         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni, F::Options2Ini, F::VernalithConf},
          ""},
         {"options1.txt missing: it is written, the intact files after it are not",
          [&] { fs::remove(Path("options1.txt")); },
          [](SettingValues&) {},
-         {F::Options1Txt},
+         {F::Options1Txt, F::VernalithConf},
          "options1.txt"},
-        {"options1.txt a folder: nothing is written",
+        {"options1.txt a folder: none of the five is written",
          [&] {
              fs::remove(Path("options1.txt"));
              fs::create_directory(Path("options1.txt"));
          },
          [](SettingValues&) {},
-         {},
+         {F::VernalithConf},
          ""},
         {"a setting of a file never read was changed: that file is written",
          [&] { fs::remove(Path("options2.txt")); },
          [](SettingValues& now) { now.Set(Setting::LineSuffix, u"?"); },
-         {F::Options1Txt, F::Options2Txt, F::Options2Ini},
+         {F::Options1Txt, F::Options2Txt, F::Options2Ini, F::VernalithConf},
          "options2.txt options2.ini"},
         {"a short options.ini is written whole; options2.ini after it is not",
          [&] { Put("options.ini", std::string("\1\0\0\0", 4)); },
          [](SettingValues&) {},
-         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni},
+         {F::Options1Txt, F::Options2Txt, F::Options3Txt, F::OptionsIni, F::VernalithConf},
          "options.ini"},
     };
     for (const Case& c : cases) {
