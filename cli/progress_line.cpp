@@ -92,9 +92,9 @@ void ProgressLine::SetGauge(Gauge gauge, int) {
     Draw(true);
 }
 
+// A figure held back by the redraw interval is drawn with a later report, even one with a lower figure.
 void ProgressLine::Report(int percent) {
-    if (percent <= percent_) return;
-    percent_ = std::min(percent, 100);
+    percent_ = std::max(percent_, std::min(percent, 100));
     Draw(false);
 }
 

@@ -87,6 +87,24 @@ protected:
     std::filesystem::path dir_;
 };
 
+// A fresh folder that is also the current folder while the test runs, so that it names files as a
+// user types them.
+class CliInFolder : public CliFiles {
+protected:
+    void SetUp() override {
+        CliFiles::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        CliFiles::TearDown();
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Runs the tool itself with `args`; `prepare` arranges its descriptors in the child before it starts
 // (standard input is /dev/null). Returns its exit status, -1 when it did not exit.
 inline int RunTool(const std::vector<std::string>& args, const std::function<void()>& prepare) {
