@@ -102,25 +102,25 @@ std::u16string ReportWithCrLfBreaks(std::u16string_view report) {
     return out;
 }
 
-// `text` with every line break of `set` (or, without a set, every CR LF) written as a lone CR.
-std::u16string WithCrBreaks(std::u16string_view text, std::optional<BreakSet> set) {
-    std::u16string out;
-    out.reserve(text.size());
+// Writes every line break of `set` in `text` (or, without a set, every CR LF) as a lone CR, in place:
+// the text only gets shorter, so it needs no second copy.
+void WriteBreaksAsCr(std::u16string& text, std::optional<BreakSet> set) {
+    size_t to = 0;
     for (size_t i = 0; i < text.size();) {
         size_t length = 0;
         if (set) {
-            length = MayStartLineBreak(text[i], *set) ? LineBreakAt(text, i, *set) : 0;
+            length = MayStartLineBreak(text[i], *set) ? LineBreakAt(std::u16string_view(text), i, *set) : 0;
         } else if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             length = 2;
         }
         if (length == 0) {
-            out.push_back(text[i++]);
+            text[to++] = text[i++];
         } else {
-            out.push_back(u'\r');
+            text[to++] = u'\r';
             i += length;
         }
     }
-    return out;
+    text.resize(to);
 }
 
 // "line 3, column 7" of a position in the text (lines end at CR LF, a lone CR or a lone LF).
@@ -150,10 +150,10 @@ std::string EncodeResult(const Options& options, std::u16string& text, bool repo
     EncodeLosses losses;
     if (!options.rawText) {
         if (report) text = ReportWithCrLfBreaks(text);
-        if (target == Break::Cr) text = WithCrBreaks(text, BreakSet::WholeText);
+        if (target == Break::Cr) WriteBreaksAsCr(text, BreakSet::WholeText);
         losses = EncodeText(text, encoding, target != Break::Cr, target == Break::Lf, write);
     } else {
-        if (target == Break::Cr) text = WithCrBreaks(text, std::nullopt);
+        if (target == Break::Cr) WriteBreaksAsCr(text, std::nullopt);
         losses = EncodeText(text, encoding, false, target == Break::Lf, write);
     }
     if (losses.replaced == 0) return {};
