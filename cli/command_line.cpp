@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/ordered_runs.h"
 #include "cli/progress_line.h"
+#include "cli/terminal.h"
 #include "cli/text_run.h"
 #include "core/encoding.h"
 #include "core/files.h"
@@ -220,8 +221,10 @@ private:
             }
             return outcome;
         };
+        // The line is erased before anything is written where it shows.
+        const bool outIsTerminal = TerminalColumns(outFd_).has_value();
         auto emit = [&](size_t, RunOutcome& outcome) {
-            line_.Clear();
+            if (!outcome.messages.empty() || (!outcome.bytes.empty() && !outputFile && outIsTerminal)) line_.Clear();
             if (!outcome.messages.empty()) WriteMessage(errFd_, outcome.messages);
             if (!outcome.bytes.empty()) {
                 try {

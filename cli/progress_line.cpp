@@ -70,7 +70,7 @@ void ProgressLine::StartStep(size_t step, size_t steps, const ProcedureRow* row,
 void ProgressLine::ShowInputsDone(size_t done, size_t total) {
     label_ = std::to_string(done) + " of " + std::to_string(total) + " files done";
     percent_ = -1;
-    Draw(true);
+    Draw(done == 0 || done == total);
 }
 
 void ProgressLine::Clear() {
