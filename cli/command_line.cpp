@@ -1,104 +1,35 @@
 #include "cli/command_line.h"
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <random>
 #include <thread>
 
-#include "automatic/chain.h"
-#include "automatic/procedure_runners.h"
 #include "automatic/procedure_table.h"
 #include "cli/options.h"
-#include "core/editor_text.h"
+#include "cli/ordered_runs.h"
+#include "cli/progress_line.h"
+#include "cli/terminal.h"
+#include "cli/text_run.h"
 #include "core/encoding.h"
-#include "core/fast_transcode.h"
 #include "core/files.h"
 #include "core/procedure_error.h"
 
 namespace vernalith {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kProgram = "vernalith-cli: ";
 
 // Writes to a descriptor, ignoring failures: for messages on standard error.
-void Say(int fd, const std::string& text) {
+void WriteMessage(int fd, const std::string& text) {
     try {
         WriteAllBytes(fd, text, "standard error");
     } catch (const FileError&) {
     }
 }
-
-// Progress on standard error: one line, rewritten in place, only when it is a terminal. It shows the
-// step of a chain ("step 2 of 3"), the procedure's caption and its percentage, and is wiped before
-// anything else is written, so it never mixes into a message or the result.
-class TerminalProgress : public ProgressReporter {
-public:
-    TerminalProgress(int fd, bool enabled) : fd_(fd), enabled_(enabled) {}
-    ~TerminalProgress() override { Clear(); }
-
-    void StartStep(size_t step, size_t steps) {
-        step_ = steps > 1 ? "step " + std::to_string(step) + " of " + std::to_string(steps) + " " : "";
-        caption_.clear();
-        ClearPercent();
-        Show(true);
-    }
-    void Clear() {
-        if (enabled_ && shown_) Say(fd_, "\r\x1b[K");
-        shown_ = false;
-    }
-
-    void SetStatusCaption(std::u16string_view text) override {
-        if (!enabled_) return;
-        caption_ = EncodeUtf8(text);
-        Show(false);
-    }
-    void ReportPercent(int percent) override { ShowPercent(percent); }
-    void ReportPercentSpaced(int percent) override { ShowPercent(percent); }
-    void ClearPercent() override {
-        percent_.clear();
-        shownPercent_ = -1;
-    }
-    void SetGauge(Gauge, int) override {}
-    void ShowProgressPanel() override {}
-    void HideProgressPanel() override {}
-    void PumpEvents() override {}
-
-private:
-    // Procedures report as often as every line; the line is rebuilt only when its figure changes.
-    void ShowPercent(int percent) {
-        if (!enabled_ || percent == shownPercent_) return;
-        shownPercent_ = percent;
-        const auto filled = static_cast<size_t>(std::clamp(percent, 0, 100) / 5);
-        percent_ =
-            " [" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " + std::to_string(percent) + "%";
-        Show(false);
-    }
-    // A terminal line redrawn more often than every 50 ms shows nothing more, and on a slow terminal
-    // the writes would cost more than the work; a new step is always shown.
-    void Show(bool now) {
-        if (!enabled_) return;
-        const auto time = std::chrono::steady_clock::now();
-        if (!now && shown_ && time - lastShown_ < std::chrono::milliseconds(50)) return;
-        lastShown_ = time;
-        Say(fd_, "\r\x1b[K" + step_ + caption_ + percent_);
-        shown_ = true;
-    }
-
-    int fd_;
-    bool enabled_;
-    bool shown_ = false;
-    int shownPercent_ = -1;
-    std::chrono::steady_clock::time_point lastShown_;
-    std::string step_;
-    std::string caption_;
-    std::string percent_;
-};
 
 void ListProcedures(int outFd) {
     std::string text;
@@ -110,235 +41,234 @@ void ListProcedures(int outFd) {
     WriteAllBytes(outFd, text, "standard output");
 }
 
-// A report's lines end with LF CR (as the message box takes them) or CR LF; each such pair, and a
-// lone CR or LF, becomes one CR LF.
-std::u16string ReportWithCrLfBreaks(std::u16string_view report) {
-    std::u16string out;
-    out.reserve(report.size() + 16);
-    for (size_t i = 0; i < report.size(); ++i) {
-        const char16_t c = report[i];
-        if (c != u'\r' && c != u'\n') {
-            out.push_back(c);
-            continue;
-        }
-        if (i + 1 < report.size() && (report[i + 1] == u'\r' || report[i + 1] == u'\n') && report[i + 1] != c) ++i;
-        out.append(u"\r\n");
+// The message for a failure of one input, thrown out of RunInput; `inputName` goes in front of the
+// messages that do not name a file themselves.
+std::string FailureMessage(const std::string& inputName) {
+    const std::string prefix = inputName.empty() ? "" : inputName + ": ";
+    try {
+        throw;
+    } catch (const FileError& error) {
+        return error.what();
+    } catch (const ProcedureError& error) {
+        return prefix + EncodeUtf8(error.message());
+    } catch (const std::bad_alloc&) {
+        return prefix + "not enough memory for this text";
+    } catch (const std::exception& error) {
+        return prefix + error.what();
     }
-    return out;
 }
 
-// "line 3, column 7" of a position in the text (lines end at CR LF, a lone CR or a lone LF).
-std::string LineAndColumn(std::u16string_view text, size_t at) {
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < at && i < text.size(); ++i) {
-        if (!MayStartLineBreak(text[i], BreakSet::CrOrLf)) continue;
-        i += LineBreakAt(text, i, BreakSet::CrOrLf) - 1;
-        ++line;
-        lineStart = i + 1;
+uint64_t Mixed(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+// The random numbers of each input: --seed for every one (each gets the bytes it gets alone), or a
+// seed of its own.
+class Seeds {
+public:
+    explicit Seeds(std::optional<uint64_t> fixed) : fixed_(fixed) {
+        std::random_device device;
+        base_ = (uint64_t{device()} << 32) | device();
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
-}
+    uint64_t For(size_t index) const { return fixed_.value_or(Mixed(base_ + index)); }
 
-// Runs the steps in order over `text`, each on the previous one's result; `automatic` runs the chain
-// of the chain file, or else the one the settings hold. Returns whether the last step was a report.
-bool RunSteps(const Options& options, std::u16string& text, ProcedureContext& context, TerminalProgress* progress) {
-    bool report = false;
-    for (size_t i = 0; i < options.procedures.size(); ++i) {
-        if (progress) progress->StartStep(i + 1, options.procedures.size());
-        const ProcedureRow* row = options.procedures[i];
-        // The text is handed over, not copied: a large text is held once by the running step.
-        if (row) {
-            text = RunProcedure(row->id, text, context);
-            report = row->report;
-        } else if (options.chain) {
-            text = automatic(std::move(text), FixedChain(*options.chain), context);
-            report = false;
-        } else {
-            text = automatic(std::move(text), SettingsChain(options.settings), context);
-            report = false;
-        }
-    }
-    return report;
-}
-
-// What the tool says about an input it read as cp1251, or as UTF-8 with bytes read as U+FFFD.
-std::string ReadingNotice(const std::string& inputName, const DecodedText& decoded) {
-    if (decoded.notUtf8At) {
-        return kProgram + inputName + " is not valid UTF-8 (first invalid byte at offset " +
-               std::to_string(*decoded.notUtf8At) + "): read as cp1251\n";
-    }
-    if (decoded.replacedBytes > 0) {
-        const size_t n = decoded.replacedBytes;
-        return kProgram + inputName + " is UTF-8 except for " + std::to_string(n) + " byte" + (n == 1 ? "" : "s") +
-               " (the first at offset " + std::to_string(decoded.firstReplaced) + "), read as U+FFFD\n";
-    }
-    return {};
-}
-
-// Encodes the result as the options ask and hands it on piece by piece; returns the warning about
-// characters cp1251 lacks, or nothing.
-std::string WriteResult(const Options& options, std::u16string& text, bool report, const std::string& outputName,
-                        const std::function<void(std::string_view)>& write) {
-    // The editor's line breaks are applied while encoding; a report's pairs of LF CR first.
-    if (report && !options.rawText) text = ReportWithCrLfBreaks(text);
-    const EncodeLosses losses = EncodeText(text, options.outEncoding, !options.rawText, options.lfBreaks, write);
-    if (losses.replaced == 0) return {};
-    return kProgram + std::to_string(losses.replaced) + " character" + (losses.replaced == 1 ? "" : "s") +
-           " that cp1251 lacks written as '?' in " + outputName + " (the first at " +
-           LineAndColumn(text, losses.firstAt) + ")\n";
-}
-
-uint64_t RandomSeed() {
-    std::random_device device;
-    return (uint64_t{device()} << 32) | device();
-}
-
-// Where one text comes from and goes to: the input file ("-": standard input, read from `inFd`) and
-// the output file (empty or "-": standard output, written to `outFd`).
-struct TextJob {
-    std::string inputPath;
-    int inFd = -1;
-    std::string outputPath;
-    int outFd = -1;
-    uint64_t seed = 0;
+private:
+    std::optional<uint64_t> fixed_;
+    uint64_t base_;
 };
 
-// The one way a text goes through the tool, for one input or each of several: read whole and decoded,
-// run through the steps, encoded and written (a file is replaced only once written whole). Notices go
-// to `say` as they come; failures are thrown (FileError, ProcedureError, std::bad_alloc).
-void ProcessText(const Options& options, const TextJob& job, ProgressReporter& progress, TerminalProgress* steps,
-                 const std::function<void(const std::string&)>& say) {
-    const bool fromStdin = job.inputPath == "-";
-    const std::string inputName = fromStdin ? "standard input" : Quoted(job.inputPath);
-    DecodedText decoded;
-    {
-        ByteBuffer bytes = fromStdin ? ReadAllBytes(job.inFd, inputName) : ReadFileBytes(job.inputPath);
-        decoded = DecodeFileBytes(bytes.View(), options.inEncoding, !options.rawText);
+// Where each input's result goes in --output-dir: its path relative to the inputs' common folder,
+// below the output folder (with ".diff" or ".json" added for --diff and --json).
+std::vector<std::string> OutputDirPaths(const Options& options) {
+    std::vector<fs::path> inputs;
+    for (const std::string& path : options.inputPaths) inputs.push_back(fs::absolute(path).lexically_normal());
+    fs::path common = inputs.front().parent_path();
+    for (const fs::path& input : inputs) {
+        fs::path shared;
+        auto a = common.begin();
+        const fs::path folder = input.parent_path();
+        for (auto b = folder.begin(); a != common.end() && b != folder.end() && *a == *b; ++a, ++b) shared /= *a;
+        common = shared;
     }
-    say(ReadingNotice(inputName, decoded));
-    std::u16string text = std::move(decoded.text);
-
-    // The output file is opened before the work, so a folder that does not exist is found at once.
-    const bool toStdout = job.outputPath.empty() || job.outputPath == "-";
-    const std::string outputName = toStdout ? "standard output" : Quoted(job.outputPath);
-    std::optional<FileReplacement> file;
-    if (!toStdout) {
-        file.emplace(job.outputPath, OtherTargets::WriteStraight);
-        if (file->InPlace()) {
-            say(kProgram + outputName + " is rewritten in place, not replaced in one step (its folder may not " +
-                "be written): a failure part-way would leave it incomplete\n");
-        }
+    const std::string extension = options.diff ? ".diff" : options.json ? ".json" : "";
+    std::vector<std::string> outputs;
+    for (const fs::path& input : inputs) {
+        outputs.push_back((fs::path(options.outputDir) / input.lexically_relative(common)).string() + extension);
     }
-
-    SeededRandom random(job.seed);
-    ProcedureContext context{options.settings, progress, random};
-    const bool report = RunSteps(options, text, context, steps);
-    if (steps) steps->Clear();
-
-    say(WriteResult(options, text, report, outputName, [&](std::string_view piece) {
-        if (file) {
-            file->Write(piece);
-        } else {
-            WriteAllBytes(job.outFd, piece, outputName);
-        }
-    }));
-    if (file) file->Commit();
+    return outputs;
 }
 
-int Run(const Options& options, int inFd, int outFd, int errFd, bool errIsTerminal) {
-    const TextJob job{options.inputPaths.empty() ? "-" : options.inputPaths.front(), inFd, options.outputPath, outFd,
-                      options.seed.value_or(RandomSeed())};
-    TerminalProgress progress(errFd, errIsTerminal);
-    try {
-        ProcessText(options, job, progress, &progress, [&](const std::string& notice) {
-            if (notice.empty()) return;
-            progress.Clear();
-            Say(errFd, notice);
-        });
-    } catch (const ProcedureError& error) {
-        progress.Clear();
-        Say(errFd, kProgram + EncodeUtf8(error.message()) + '\n');
-        return 1;
-    }
-    return 0;
-}
-
-// One input of several: read, run through the steps with its own random numbers and written whole to
-// the output folder under its file name. Its messages are gathered in `messages`; false when it failed.
-bool ProcessFile(const Options& options, const std::string& inputPath, uint64_t seed, std::string& messages) {
-    const std::string inputName = Quoted(inputPath);
-    try {
-        const TextJob job{
-            inputPath, -1,
-            (std::filesystem::path(options.outputDir) / std::filesystem::path(inputPath).filename()).string(), -1,
-            seed};
-        SilentProgress progress;
-        ProcessText(options, job, progress, nullptr, [&](const std::string& notice) { messages += notice; });
-        return true;
-    } catch (const FileError& error) {
-        messages += kProgram + std::string(error.what()) + '\n';
-    } catch (const ProcedureError& error) {
-        messages += kProgram + inputName + ": " + EncodeUtf8(error.message()) + '\n';
-    } catch (const std::bad_alloc&) {
-        messages += kProgram + inputName + ": not enough memory for this text\n";
-    } catch (const std::exception& error) {
-        messages += kProgram + inputName + ": " + error.what() + '\n';
-    }
-    return false;
-}
-
-// Several inputs, each to the output folder, on as many workers as the machine has cores. A file
-// that fails is named on standard error and the others go on; on a terminal one line shows how many
-// files are done.
-int RunMany(const Options& options, int errFd, bool errIsTerminal) {
-    const size_t total = options.inputPaths.size();
+// The output folder must exist (the folders below it are made as needed).
+void CheckOutputDir(const std::string& folder) {
     std::error_code error;
-    if (!std::filesystem::is_directory(options.outputDir, error)) {
-        throw FileError("cannot write to " + Quoted(options.outputDir) + ": not a folder", "not a folder");
+    const fs::file_status status = fs::status(folder, error);
+    if (!error && fs::is_directory(status)) return;
+    const std::string reason = error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+    throw FileError("cannot write to " + Quoted(folder) + ": " + reason +
+                        (status.type() == fs::file_type::not_found ? " (--output-dir does not create it)" : ""),
+                    reason);
+}
+
+class Runner {
+public:
+    Runner(const Options& options, int inFd, int outFd, int errFd, bool errIsTerminal)
+        : options_(options),
+          inFd_(inFd),
+          outFd_(outFd),
+          errFd_(errFd),
+          line_(errFd, errIsTerminal && !options.quiet),
+          seeds_(options.seed) {
+        inputs_ = options.inputPaths;
+        if (inputs_.empty()) inputs_.push_back("-");
+        if (!options.outputDir.empty()) {
+            CheckOutputDir(options.outputDir);
+            outputDirPaths_ = OutputDirPaths(options);
+        }
     }
-    std::mutex lock;  // guards the counters, the seeds and standard error
-    size_t next = 0, done = 0, failed = 0;
-    bool lineShown = false;
-    std::random_device device;
-    auto showDone = [&] {
-        if (!errIsTerminal) return;
-        Say(errFd, "\r\x1b[K" + std::to_string(done) + " of " + std::to_string(total) + " files done");
-        lineShown = true;
-    };
-    auto worker = [&] {
-        for (;;) {
-            size_t index;
-            uint64_t seed;
-            {
-                std::lock_guard guard(lock);
-                if (next == total) return;
-                index = next++;
-                seed = options.seed.value_or((uint64_t{device()} << 32) | device());
+
+    int Run() { return inputs_.size() == 1 ? RunOne() : RunMany(); }
+
+private:
+    bool ToStandardOutput() const { return options_.outputDir.empty() && !options_.inPlaceSuffix; }
+
+    InputSource SourceOf(size_t index) const { return {inputs_[index], inFd_, options_.inPlaceSuffix.has_value()}; }
+
+    // The file one input's result replaces, unless it goes to standard output.
+    std::unique_ptr<FileDestination> FileFor(size_t index) const {
+        if (options_.inPlaceSuffix) {
+            return std::make_unique<FileDestination>(
+                inputs_[index],
+                FileDestination::How{
+                    .others = OtherTargets::Refuse, .makeFolders = false, .backupSuffix = options_.inPlaceSuffix});
+        }
+        if (!options_.outputDir.empty()) {
+            return std::make_unique<FileDestination>(
+                outputDirPaths_[index],
+                FileDestination::How{
+                    .others = OtherTargets::WriteStraight, .makeFolders = true, .backupSuffix = std::nullopt});
+        }
+        return nullptr;
+    }
+
+    void Notice(const std::string& text) {
+        if (options_.quiet) return;
+        line_.Clear();
+        WriteMessage(errFd_, kProgram + text + "\n");
+    }
+
+    // One input, on this thread, with the steps on the progress line.
+    int RunOne() {
+        std::unique_ptr<Destination> destination = FileFor(0);
+        if (!destination) {
+            if (!options_.outputPath.empty() && options_.outputPath != "-") {
+                destination = std::make_unique<FileDestination>(options_.outputPath, FileDestination::How{});
+            } else {
+                destination = std::make_unique<StreamDestination>(outFd_, "standard output");
             }
-            std::string messages;
-            const bool ok = ProcessFile(options, options.inputPaths[index], seed, messages);
-            std::lock_guard guard(lock);
-            if (!messages.empty()) {
-                if (lineShown) Say(errFd, "\r\x1b[K");
-                Say(errFd, messages);
+        }
+        try {
+            RunInput(options_, SourceOf(0), seeds_.For(0), line_, &line_, *destination,
+                     [&](const std::string& text) { Notice(text); });
+        } catch (...) {
+            line_.Clear();
+            WriteMessage(errFd_, kProgram + FailureMessage("") + "\n");
+            return 1;
+        }
+        return 0;
+    }
+
+    // Several inputs, in parallel; their results and messages come out in the order of the inputs.
+    int RunMany() {
+        const size_t total = inputs_.size();
+        const size_t workers = options_.jobs ? options_.jobs : std::max(1u, std::thread::hardware_concurrency());
+        // The results for standard output (or one -o file) wait in memory for their turn: a few per
+        // worker. The files of --output-dir and -i are written by the workers.
+        const bool toStream = ToStandardOutput();
+        std::optional<FileReplacement> outputFile;
+        std::string outputName = "standard output";
+        if (toStream && !options_.outputPath.empty() && options_.outputPath != "-") {
+            outputFile.emplace(options_.outputPath, OtherTargets::WriteStraight);
+            outputName = Quoted(options_.outputPath);
+            if (outputFile->InPlace()) {
+                Notice(outputName + " is rewritten in place, not replaced in one step (its folder may not be " +
+                       "written): a failure part-way would leave it incomplete");
+            }
+        }
+        size_t done = 0, failed = 0;
+        bool writeFailed = false;
+        line_.ShowInputsDone(0, total);
+
+        auto run = [&](size_t index) {
+            RunOutcome outcome;
+            const Say say = [&](const std::string& text) {
+                if (!options_.quiet) outcome.messages += kProgram + text + "\n";
+            };
+            try {
+                SilentProgress progress;
+                std::unique_ptr<Destination> destination = FileFor(index);
+                BufferDestination buffer(outcome.bytes);
+                RunInput(options_, SourceOf(index), seeds_.For(index), progress, nullptr,
+                         destination ? *destination : static_cast<Destination&>(buffer), say);
+            } catch (...) {
+                outcome.bytes.clear();
+                outcome.ok = false;
+                outcome.messages +=
+                    kProgram + FailureMessage(SourceOf(index).path == "-" ? "standard input" : Quoted(inputs_[index])) +
+                    "\n";
+            }
+            return outcome;
+        };
+        // The line is erased before anything is written where it shows.
+        const bool outIsTerminal = TerminalColumns(outFd_).has_value();
+        auto emit = [&](size_t, RunOutcome& outcome) {
+            if (!outcome.messages.empty() || (!outcome.bytes.empty() && !outputFile && outIsTerminal)) line_.Clear();
+            if (!outcome.messages.empty()) WriteMessage(errFd_, outcome.messages);
+            if (!outcome.bytes.empty()) {
+                try {
+                    if (outputFile) {
+                        outputFile->Write(outcome.bytes);
+                    } else {
+                        WriteAllBytes(outFd_, outcome.bytes, outputName);
+                    }
+                } catch (const FileError& error) {
+                    WriteMessage(errFd_, kProgram + std::string(error.what()) + "\n");
+                    writeFailed = true;
+                    return false;
+                }
             }
             ++done;
-            if (!ok) ++failed;
-            showDone();
+            if (!outcome.ok) ++failed;
+            line_.ShowInputsDone(done, total);
+            return true;
+        };
+        RunInOrder(total, workers, toStream ? 2 * workers : 8 * workers, run, emit);
+        line_.Clear();
+
+        if (outputFile && !writeFailed) {
+            if (failed == 0) {
+                try {
+                    outputFile->Commit();
+                } catch (const FileError& error) {
+                    WriteMessage(errFd_, kProgram + std::string(error.what()) + "\n");
+                    return 1;
+                }
+            } else {
+                WriteMessage(errFd_, kProgram + outputName + " is left as it was: an input failed\n");
+            }
         }
-    };
-    {
-        std::lock_guard guard(lock);
-        showDone();
+        return failed > 0 || writeFailed ? 1 : 0;
     }
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, total);
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < workers; ++i) threads.emplace_back(worker);
-    worker();
-    for (std::thread& thread : threads) thread.join();
-    if (lineShown) Say(errFd, "\r\x1b[K");
-    return failed > 0 ? 1 : 0;
-}
+
+    const Options& options_;
+    int inFd_, outFd_, errFd_;
+    ProgressLine line_;
+    Seeds seeds_;
+    std::vector<std::string> inputs_;
+    std::vector<std::string> outputDirPaths_;
+};
 
 }  // namespace
 
@@ -354,23 +284,23 @@ int RunCommandLine(const std::vector<std::string>& args, int inFd, int outFd, in
         } else if (options.listSettings) {
             WriteAllBytes(outFd, SettingsListing(), "standard output");
         } else {
-            const std::string notice = ReadSettingsFiles(options);
-            if (!notice.empty()) Say(errFd, kProgram + notice + "\n");
-            if (!options.outputDir.empty()) return RunMany(options, errFd, errIsTerminal);
-            return Run(options, inFd, outFd, errFd, errIsTerminal);
+            for (const std::string& notice : ReadSettingsFiles(options)) {
+                if (!options.quiet) WriteMessage(errFd, kProgram + notice + "\n");
+            }
+            return Runner(options, inFd, outFd, errFd, errIsTerminal).Run();
         }
         return 0;
     } catch (const UsageError& error) {
-        Say(errFd, kProgram + std::string(error.what()) + " (vernalith-cli --help shows the usage)\n");
+        WriteMessage(errFd, kProgram + std::string(error.what()) + " (vernalith-cli --help shows the usage)\n");
         return 2;
     } catch (const FileError& error) {
-        Say(errFd, kProgram + std::string(error.what()) + "\n");
+        WriteMessage(errFd, kProgram + std::string(error.what()) + "\n");
         return 1;
     } catch (const std::bad_alloc&) {
-        Say(errFd, std::string(kProgram) + "not enough memory for this text\n");
+        WriteMessage(errFd, std::string(kProgram) + "not enough memory for this text\n");
         return 1;
     } catch (const std::exception& error) {
-        Say(errFd, kProgram + std::string(error.what()) + "\n");
+        WriteMessage(errFd, kProgram + std::string(error.what()) + "\n");
         return 1;
     }
 }

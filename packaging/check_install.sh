@@ -17,7 +17,7 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 icon_sizes=(16 32 48 64 128 256)
-expected=(bin/vernalith-cli share/man/man1/vernalith-cli.1.gz)
+expected=(bin/vernalith-cli share/man/man1/vernalith-cli.1.gz share/bash-completion/completions/vernalith-cli)
 if [ "$kind" = gui ]; then
     expected+=(bin/vernalith share/man/man1/vernalith.1.gz share/applications/vernalith.desktop
         share/icons/hicolor/scalable/apps/vernalith.svg)
@@ -71,6 +71,30 @@ fi
 if "$prefix/bin/vernalith-cli" --help | grep -q -- '--version'; then
     shown=$("$prefix/bin/vernalith-cli" --version 2>&1) || true
     grep -q "$version" <<<"$shown" || fail "vernalith-cli --version printed '$shown', not the version $version"
+fi
+
+# The completion, loaded as bash-completion loads it, completes procedures (captions quoted), settings
+# and options from the installed tool.
+completion="$prefix/share/bash-completion/completions/vernalith-cli"
+if [ -f "$completion" ]; then
+    completed() {
+        PATH="$prefix/bin:$PATH" bash -c 'source "$1"; shift
+            COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vernalith_cli
+            ((${#COMPREPLY[@]} == 0)) || printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$@" 2>&1
+    }
+    check_completion() {
+        local expected=$1
+        shift
+        local got
+        got=$(completed "$@" | LC_ALL=C sort | tr '\n' ' ')
+        [ "$got" = "$expected" ] || fail "completing '$*' gave '$got', not '$expected'"
+    }
+    check_completion "RemoveExtraLineBreaks RemoveExtraSpaces " vernalith-cli --quiet removeextra
+    check_completion "ArticleMaxChars= ArticleMinChars= " vernalith-cli --set Article
+    check_completion "--out-encoding --output --output-dir " vernalith-cli --ou
+    check_completion "удаление\ сносок " vernalith-cli RemoveEmptyLines "удаление сн"
+    check_completion "" vernalith-cli --eol lf RemoveEmptyLines no-such-input RemoveEmpty
+    grep -q "complete -F _vernalith_cli vernalith-cli" "$completion" || fail "the completion is not bound to vernalith-cli"
 fi
 
 if ((failures)); then

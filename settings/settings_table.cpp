@@ -44,11 +44,14 @@ constexpr SettingInfo kSettings[] = {
     {S::HotkeyTagCloseF8, "HotkeyTagCloseF8", F::Options2Ini, 8, u"</b>", {"TForm3", "Edit8", K::LineField}},
     {S::CustomCountTag, "CustomCountTag", F::Options2Ini, 9, u"<h4>", {"TForm5", "Edit1", K::LineField}},
     {S::ReplaceSeparator, "ReplaceSeparator", F::Options2Ini, 10, u",", {"TForm6", "ReplaceSeparator", K::LineField}},
-    {S::ArticleMinChars, "ArticleMinChars", F::Options2Ini, 11, u"1400", {"TForm6", "ArticleMinChars", K::LineField}},
-    {S::ArticleMaxChars, "ArticleMaxChars", F::Options2Ini, 12, u"1700", {"TForm6", "ArticleMaxChars", K::LineField}},
+    {S::ArticleMinChars, "ArticleMinChars", F::Options2Ini, 11, u"1400", {"TForm6", "ArticleMinChars", K::LineField},
+     {V::Integer}},
+    {S::ArticleMaxChars, "ArticleMaxChars", F::Options2Ini, 12, u"1700", {"TForm6", "ArticleMaxChars", K::LineField},
+     {V::Integer}},
     {S::HeadingOpenTag, "HeadingOpenTag", F::Options2Ini, 13, u"<h1>", {"TForm6", "HeadingOpenTag", K::LineField}},
     {S::HeadingCloseTag, "HeadingCloseTag", F::Options2Ini, 14, u"</h1>", {"TForm6", "HeadingCloseTag", K::LineField}},
-    {S::HeadingLength, "HeadingLength", F::Options2Ini, 15, u"37", {"TForm6", "HeadingLength", K::LineField}},
+    {S::HeadingLength, "HeadingLength", F::Options2Ini, 15, u"37", {"TForm6", "HeadingLength", K::LineField},
+     {V::Integer}},
     {S::LinePrefix, "LinePrefix", F::Options2Ini, 16, u"", {"TForm6", "LinePrefix", K::LineField}},
     {S::LineSuffix, "LineSuffix", F::Options2Ini, 17, u".", {"TForm6", "LineSuffix", K::LineField}},
     {S::FootnoteStart, "FootnoteStart", F::Options2Ini, 18, u"(см. рис", {"TForm6", "FootnoteStart", K::LineField}},
@@ -127,15 +130,30 @@ std::u16string SettingDefault(Setting setting) {
     return std::u16string(SettingInfoOf(setting).defaultValue);
 }
 
-std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16string_view value) {
-    const SettingInfo& info = SettingInfoOf(setting);
-    const std::u16string quoted = u"''" + std::u16string(value) + u"''";
+std::string SettingValuesText(const SettingInfo& info) {
     switch (info.values.kind) {
         case SettingValueRule::AnyText:
-            return std::nullopt;
+            return "";
         case SettingValueRule::Flag:
-            if (value == u"0" || value == u"1") return std::nullopt;
-            return quoted + u" is not 0 or 1.";
+            return "0 or 1";
+        case SettingValueRule::WholeNumber:
+            return "a whole number from " + std::to_string(info.values.minimum) + " to " +
+                   std::to_string(info.values.maximum);
+        case SettingValueRule::Integer:
+            return "a whole number";
+    }
+    return "";
+}
+
+std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16string_view value) {
+    const SettingInfo& info = SettingInfoOf(setting);
+    bool takes = true;
+    switch (info.values.kind) {
+        case SettingValueRule::AnyText:
+            break;
+        case SettingValueRule::Flag:
+            takes = value == u"0" || value == u"1";
+            break;
         case SettingValueRule::WholeNumber: {
             int number = 0;
             bool digits = !value.empty() && value.size() <= 9;
@@ -143,16 +161,20 @@ std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16strin
                 digits = digits && c >= u'0' && c <= u'9';
                 if (digits) number = number * 10 + (c - u'0');
             }
-            if (digits && number >= info.values.minimum && number <= info.values.maximum) return std::nullopt;
-            const auto text = [](int n) {
-                const std::string s = std::to_string(n);
-                return std::u16string(s.begin(), s.end());
-            };
-            return quoted + u" is not a whole number from " + text(info.values.minimum) + u" to " +
-                   text(info.values.maximum) + u".";
+            takes = digits && number >= info.values.minimum && number <= info.values.maximum;
+            break;
         }
+        case SettingValueRule::Integer:
+            try {
+                ParseIntegerSetting(std::u16string(value));
+            } catch (const ProcedureError&) {
+                takes = false;
+            }
+            break;
     }
-    return std::nullopt;
+    if (takes) return std::nullopt;
+    const std::string expected = SettingValuesText(info);
+    return u"''" + std::u16string(value) + u"'' is not " + std::u16string(expected.begin(), expected.end()) + u".";
 }
 
 namespace {

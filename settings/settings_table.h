@@ -37,9 +37,16 @@ struct SettingField {
 
 // The values a setting takes. The settings of the five original files take any text (their numbers are
 // kept as typed and checked by the procedure that reads them); the newer ones say more, and a value
-// outside it is refused where it comes in (vernalith.conf) and where a procedure reads it.
+// outside it is refused where it comes in (vernalith.conf) and where a procedure reads it. The
+// original files' numbers that a procedure reads are marked Integer: still kept as typed and checked
+// by that procedure, and refused at once where a value is given for one run (the command line).
 struct SettingValueRule {
-    enum Kind { AnyText, Flag, WholeNumber } kind = AnyText;
+    enum Kind {
+        AnyText,
+        Flag,         // "0" or "1"
+        WholeNumber,  // decimal digits, from `minimum` to `maximum`
+        Integer,      // a whole number as the procedures read one (ParseIntegerSetting)
+    } kind = AnyText;
     int minimum = 0, maximum = 0;  // for a whole number
 };
 
@@ -64,6 +71,9 @@ const char* SettingsFileName(SettingsFile file);
 std::u16string SettingDefault(Setting setting);
 // Why `value` is not a value of `setting` ("''yes'' is not 0 or 1."), or nothing when it is one.
 std::optional<std::u16string> SettingValueProblem(Setting setting, std::u16string_view value);
+// What the values of a setting are, as SettingValueProblem names them: "0 or 1", "a whole number",
+// "a whole number from 0 to 10"; "" for any text.
+std::string SettingValuesText(const SettingInfo& info);
 // A flag setting's value; a whole-number setting's value. Fail with ProcedureError, with the problem as
 // its message, when the value is not one the setting takes.
 bool FlagSetting(const SettingsSource& settings, Setting setting);

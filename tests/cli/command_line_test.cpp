@@ -21,106 +21,13 @@
 #include "core/files.h"
 #include "settings/settings_files.h"
 #include "settings/settings_table.h"
+#include "support/cli_runs.h"
 #include "support/other_user.h"
 
 namespace vernalith {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// An unnamed temporary file holding `content`, read from its start.
-int TemporaryFd(const std::string& content = "") {
-    FILE* file = std::tmpfile();
-    const int fd = ::dup(fileno(file));
-    std::fclose(file);
-    EXPECT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    ::lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string ReadBack(int fd) {
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-    ::close(fd);
-    return text;
-}
-
-Result RunCli(std::vector<std::string> args, const std::string& input = "", bool terminal = false) {
-    const int in = TemporaryFd(input), out = TemporaryFd(), err = TemporaryFd();
-    const int code = RunCommandLine(args, in, out, err, terminal);
-    ::close(in);
-    return {code, ReadBack(out), ReadBack(err)};
-}
-
-std::string FileContent(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-// A fresh folder for the files of one test, removed afterwards.
-class CliFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vernalith_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        std::filesystem::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::filesystem::path dir_;
-};
-
-// Runs the tool itself with `args`; `prepare` arranges its descriptors in the child before it starts
-// (standard input is /dev/null). Returns its exit status, -1 when it did not exit.
-int RunTool(const std::vector<std::string>& args, const std::function<void()>& prepare) {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, 0);
-        prepare();
-        std::vector<char*> argv{const_cast<char*>(VERNALITH_CLI_PATH)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VERNALITH_CLI_PATH, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-// Opens `path` for appending as descriptor `fd` (in the child, before the tool starts).
-void AppendAs(int fd, const std::string& path) {
-    const int opened = ::open(path.c_str(), O_WRONLY | O_APPEND);
-    if (opened != fd) {
-        ::dup2(opened, fd);
-        ::close(opened);
-    }
-}
+using namespace cli_test;
 
 TEST(CommandLine, RemovesExtraSpacesByNameAndByCaption) {
     const std::string input = "   Это  текст ,  в котором  много пробелов .";
@@ -130,10 +37,12 @@ TEST(CommandLine, RemovesExtraSpacesByNameAndByCaption) {
 
 TEST(CommandLine, ProceduresRunInOrderThroughTheEditorModel) {
     // Lone LF and CR become CR LF on the way in; RemoveEmptyLines ends every line with CR LF, and the
-    // editor shows the final break as an empty last line, which reads back as the same text.
-    const Result r = RunCli({"RemoveExtraSpaces", "RemoveEmptyLines"}, "a  b\n\n  \rc");
+    // editor shows the final break as an empty last line, which reads back as the same text. The result
+    // is written with the input's first break (LF here), or as --eol says.
+    const Result r = RunCli({"--eol", "crlf", "RemoveExtraSpaces", "RemoveEmptyLines"}, "a  b\n\n  \rc");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "a b\r\nc\r\n");
+    EXPECT_EQ(RunCli({"RemoveExtraSpaces", "RemoveEmptyLines"}, "a  b\n\n  \rc").out, "a b\nc\n");
     EXPECT_EQ(RunCli({"--eol", "lf", "RemoveEmptyLines"}, "a\r\n\r\nb").out, "a\nb\n");
     EXPECT_EQ(RunCli({"--raw-text", "RemoveExtraSpaces"}, "a\n  b\r  c").out, "a\nb\r c");
 }
@@ -172,7 +81,12 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLine) {
         {"--in-encoding", "koi8", "RemoveExtraSpaces"},
         {"--eol", "cr", "RemoveExtraSpaces"},
         {"--bogus", "RemoveExtraSpaces"},
-        {"RemoveExtraSpaces", "NoSuchProcedure", "input.txt"},
+        {"--set", "ArticleMinChars=many", "RemoveExtraSpaces"},
+        {"--diff", "TextInfo"},
+        {"--json", "RemoveExtraSpaces"},
+        {"-i", "RemoveExtraSpaces"},
+        {"-j", "0", "RemoveExtraSpaces"},
+        {"RemoveExtraSpaces", "-", "-"},
     };
     for (const auto& args : bad) {
         const Result r = RunCli(args, "x");
@@ -183,21 +97,23 @@ TEST(CommandLine, BadUsageExitsWithTwoAndOneLine) {
 }
 
 TEST(CommandLine, ReportsFollowTheLineBreaksOfTheResult) {
-    // The tag count message as the box shows it, its lines (ended by LF CR there) ended by CR LF or LF.
-    EXPECT_EQ(RunCli({"CountTags"}, "<H1>a</h1>\n<h2><h4>").out, "<h1> - 1\r\n<h2> - 1\r\n<h3> - 0\r\n<h4> - 1\r\n");
-    EXPECT_EQ(RunCli({"--eol", "lf", "CountTags"}, "<H1>a</h1>\n<h2><h4>").out,
-              "<h1> - 1\n<h2> - 1\n<h3> - 0\n<h4> - 1\n");
+    // The tag count message as the box shows it, its lines (ended by LF CR there) ended by the input's
+    // line break, or the one of --eol.
+    EXPECT_EQ(RunCli({"CountTags"}, "<H1>a</h1>\r\n<h2><h4>").out, "<h1> - 1\r\n<h2> - 1\r\n<h3> - 0\r\n<h4> - 1\r\n");
+    EXPECT_EQ(RunCli({"CountTags"}, "<H1>a</h1>\n<h2><h4>").out, "<h1> - 1\n<h2> - 1\n<h3> - 0\n<h4> - 1\n");
+    EXPECT_EQ(RunCli({"--eol", "crlf", "CountTags"}, "<H1>a</h1>\n<h2><h4>").out,
+              "<h1> - 1\r\n<h2> - 1\r\n<h3> - 0\r\n<h4> - 1\r\n");
     EXPECT_EQ(RunCli({"--raw-text", "CountTags"}, "<h2>").out, "<h1> - 0\n\r<h2> - 1\n\r<h3> - 0\n\r<h4> - 0\n\r");
-    EXPECT_EQ(RunCli({"--set", "CustomCountTag=P", "CountTags"}, "Pp p").out,
-              "<h1> - 0\r\n<h2> - 0\r\n<h3> - 0\r\np - 3\r\n");
-    // Text information: the labels, then the word list, one a line; the input's lone LF became CR LF.
+    EXPECT_EQ(RunCli({"--set", "CustomCountTag=P", "CountTags"}, "Pp p").out, "<h1> - 0\n<h2> - 0\n<h3> - 0\np - 3\n");
+    // Text information: the labels, then the word list, one a line. The procedure counts the input's
+    // lone LF as the editor's CR LF, two characters, whatever breaks the report is written with.
     EXPECT_EQ(RunCli({"TextInfo"}, "дом и сад\nдом").out,
-              "всего символов 14\r\nсимволов без пробелов 12\r\nдом - 2\r\nсад - 1\r\n");
-    EXPECT_EQ(RunCli({"--eol", "lf", "TextInfo"}, "дом и сад\nдом").out,
               "всего символов 14\nсимволов без пробелов 12\nдом - 2\nсад - 1\n");
+    EXPECT_EQ(RunCli({"--eol", "crlf", "TextInfo"}, "дом и сад\nдом").out,
+              "всего символов 14\r\nсимволов без пробелов 12\r\nдом - 2\r\nсад - 1\r\n");
     const Result empty = RunCli({"TextInfo"}, "");
     EXPECT_EQ(empty.code, 0);
-    EXPECT_EQ(empty.out, "Поле для ввода текста пустое, пожалуйста вставьте текст.\r\n");
+    EXPECT_EQ(empty.out, "Поле для ввода текста пустое, пожалуйста вставьте текст.\n");
 }
 
 TEST(CommandLine, ListNamesEveryProcedureWithItsCaption) {
@@ -242,10 +158,13 @@ TEST(CommandLine, SplitIntoArticlesRepeatsWithTheSameSeed) {
 }
 
 TEST(CommandLine, SplitSettingsThatAreNotWholeNumbersFail) {
-    const Result r = RunCli({"--set", "ArticleMaxChars=17OO", "SplitIntoArticles"}, "Текст");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "vernalith-cli: ''17OO'' is not a valid integer value.\n");
+    // Refused as bad usage before the input is read (the input here would fail to be read).
+    const Result r = RunCli({"--set", "ArticleMaxChars=17OO", "SplitIntoArticles", "no-such-input"}, "Текст");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "vernalith-cli: ArticleMaxChars: '17OO' is not a whole number (vernalith-cli --help shows the usage)\n");
     EXPECT_TRUE(r.out.empty());
+    // A whole number the split cannot work with fails the procedure.
     const Result bad = RunCli({"--set", "ArticleMinChars=0", "SplitIntoArticles"}, "Текст");
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("ArticleMinChars"), std::string::npos);
@@ -434,10 +353,10 @@ TEST_F(CliFiles, FailuresNameTheFileAndTheSystemsReason) {
 
 TEST_F(CliFiles, OptionsEndAtTwoDashesAndTakeTheirValueAfterAnEqualsSign) {
     WriteFile(Path("-dash.txt"), "a\n\nb");
-    const Result r = RunCli({"--eol=lf", "--out-encoding=cp1251", "--", "RemoveEmptyLines", Path("-dash.txt")});
+    const Result r = RunCli({"--eol=crlf", "--out-encoding=cp1251", "RemoveEmptyLines", "--", Path("-dash.txt")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "a\nb\n");
-    EXPECT_EQ(RunCli({"--", "--help"}).code, 2);  // after "--" it is a word, and no procedure
+    EXPECT_EQ(r.out, "a\r\nb\r\n");
+    EXPECT_EQ(RunCli({"--", "--help"}).code, 2);  // after "--" it is an input, and there is no procedure
 }
 
 TEST_F(CliFiles, SetFileIsReadAsSettingsFilesAre) {
@@ -466,7 +385,7 @@ TEST(CommandLine, NothingIsLostSilently) {
     const Result lossy =
         RunCli({"--out-encoding", "cp1251", "RemoveExtraSpaces"}, "Я\nа \xF0\x9F\x98\x80 \xE2\x98\xBA");
     EXPECT_EQ(lossy.code, 0);
-    EXPECT_EQ(lossy.out, "\xDF\r\n\xE0 ? ?");
+    EXPECT_EQ(lossy.out, "\xDF\n\xE0 ? ?");
     EXPECT_EQ(lossy.err,
               "vernalith-cli: 2 characters that cp1251 lacks written as '?' in standard output (the first at line 2, "
               "column 3)\n");
@@ -486,10 +405,13 @@ TEST(CommandLine, UsageMistakesGetAHint) {
     EXPECT_EQ(typo.err,
               "vernalith-cli: unknown procedure: removeextraspace (did you mean RemoveExtraSpaces?) "
               "(vernalith-cli --help shows the usage)\n");
-    // A last word that is neither a procedure nor a file is a misspelt procedure, not a missing file.
+    // After a procedure, a word that names none is an input: one that does not exist but nearly names a
+    // procedure is still the input that cannot be read, and the message says what it may have meant.
     const Result last = RunCli({"RemoveExtraSpaces", "SortLine"}, "x");
-    EXPECT_EQ(last.code, 2);
-    EXPECT_NE(last.err.find("unknown procedure: SortLine (did you mean SortLines?)"), std::string::npos);
+    EXPECT_EQ(last.code, 1);
+    EXPECT_EQ(last.err,
+              "vernalith-cli: cannot read 'SortLine': No such file or directory (did you mean the procedure "
+              "SortLines?)\n");
     // A report gives no text to go on with.
     const Result report = RunCli({"TextInfo", "RemoveExtraSpaces"}, "x");
     EXPECT_EQ(report.code, 2);
@@ -501,10 +423,24 @@ TEST(CommandLine, HelpVersionAndListings) {
     const Result help = RunCli({"RemoveExtraSpaces", "--bogus", "--help"}, "x");
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: vernalith-cli")) << help.out;
-    for (const char* option : {"--help", "--version", "--list", "--list-settings", "--in-encoding", "--out-encoding",
-                               "--eol", "--raw-text", "--seed", "--output", "--set ", "--set-file", "--"}) {
-        EXPECT_NE(help.out.find(std::string("\n") + option), std::string::npos) << option;
+    // Every option starts a line of its own (after its short form, if it has one).
+    for (const char* option :
+         {"--help",     "--version", "--list",   "--list-settings", "--in-encoding",  "--out-encoding", "--eol",
+          "--raw-text", "--seed",    "--output", "--output-dir",    "--in-place",     "--diff",         "--json",
+          "--quiet",    "--jobs",    "--set ",   "--set-file",      "--settings-dir", "--chain-file",   "-- "}) {
+        const bool starts = help.out.find(std::string("\n  ") + option) != std::string::npos ||
+                            help.out.find(std::string(", ") + option) != std::string::npos;
+        EXPECT_TRUE(starts) << option;
     }
+    // It fits 80 columns, and ends with three examples: a file, a pipe, a folder.
+    size_t lineStart = 0;
+    for (size_t end; (end = help.out.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
+        EXPECT_LE(end - lineStart, 80u) << help.out.substr(lineStart, end - lineStart);
+    }
+    const std::string examples = help.out.substr(help.out.rfind("Examples:\n"));
+    EXPECT_EQ(std::count(examples.begin(), examples.end(), '\n'), 4) << examples;
+    EXPECT_NE(examples.find(" | vernalith-cli "), std::string::npos) << examples;
+    EXPECT_NE(examples.find("--output-dir"), std::string::npos) << examples;
     EXPECT_EQ(RunCli({"--version"}).out, std::string("vernalith-cli ") + VERNALITH_VERSION + "\n");
 
     const Result settings = RunCli({"--list-settings"});
@@ -526,8 +462,9 @@ TEST(CommandLine, ProgressLineStaysOnStandardErrorAndIsWipedBeforeTheResult) {
     EXPECT_EQ(shown.code, 0);
     EXPECT_EQ(shown.out, plain.out);
     EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
-    EXPECT_NE(shown.err.find("step 1 of 2"), std::string::npos) << shown.err;
-    EXPECT_NE(shown.err.find("step 2 of 2"), std::string::npos);
+    // Each step by its caption in the procedure list.
+    EXPECT_NE(shown.err.find("[1/2] удалить дубликаты строк"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("[2/2] упорядочить строки в алфавитном порядке"), std::string::npos);
     EXPECT_TRUE(shown.err.ends_with("\r\x1b[K")) << shown.err;
     EXPECT_EQ(plain.err, "");
 }
@@ -551,13 +488,13 @@ TEST_F(CliFiles, SettingsDirSuppliesTheSettingsAndSetStillWins) {
     EXPECT_EQ(listed.code, 0) << listed.err;
     EXPECT_EQ(listed.out, "ир");
     // The record files are read too.
-    EXPECT_EQ(RunCli({"--settings-dir=" + Path("settings"), "AddLinePrefixSuffix"}, "a").out, "<li>a</li>\r\n");
+    EXPECT_EQ(RunCli({"--settings-dir=" + Path("settings"), "AddLinePrefixSuffix"}, "a").out, "<li>a</li>\n");
     // --set wins wherever it stands; the other settings still come from the folder.
     EXPECT_EQ(
         RunCli({"--set", "RemoveList=и", "--settings-dir", Path("settings"), "RemoveListedCharacters"}, "мир").out,
         "мр");
     EXPECT_EQ(RunCli({"--set", "LineSuffix=;", "--settings-dir", Path("settings"), "AddLinePrefixSuffix"}, "a").out,
-              "<li>a;\r\n");
+              "<li>a;\n");
     // Without the folder the defaults apply.
     EXPECT_EQ(RunCli({"RemoveListedCharacters"}, "Memo1 мир").out, " мир");
 }
@@ -705,15 +642,16 @@ TEST_F(CliFiles, ChainOverManyFilesGivesEachTheBytesOfItsOwnRun) {
         WriteFile(dir_ / "in" / name, i % 3 == 0 ? "\xEF\xBB\xBF" + text : text);
         args.push_back(Path("in/" + name));
         if (i == 4) args.push_back(Path("in/missing.txt"));  // fails, and the others still complete
-        if (i == 7) args.push_back(Path("in"));              // a folder: cannot be read
+        if (i == 7) args.push_back(Path("in/folder"));       // a folder: cannot be read
     }
+    std::filesystem::create_directories(dir_ / "in" / "folder");
     const Result r = RunCli(args);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("cannot read '" + Path("in/missing.txt") + "': No such file or directory\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("cannot read '" + Path("in") + "': Is a directory\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot read '" + Path("in/folder") + "': Is a directory\n"), std::string::npos) << r.err;
 
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out"))
@@ -737,25 +675,26 @@ TEST_F(CliFiles, ChainOverManyFilesGivesEachTheBytesOfItsOwnRun) {
     EXPECT_EQ(RunCli({"--output-dir", Path("out"), "RemoveExtraSpaces", Path("in/text1.txt")}).code, 0);
 }
 
-TEST_F(CliFiles, SeveralInputsNeedAnOutputFolderAndDistinctNames) {
+TEST_F(CliFiles, DestinationsMustFitTheInputs) {
     WriteFile(Path("a.txt"), "a");
-    WriteFile(Path("b.txt"), "b");
     std::filesystem::create_directories(dir_ / "sub");
     WriteFile(dir_ / "sub" / "a.txt", "c");
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"RemoveExtraSpaces", Path("a.txt"), Path("b.txt")}, "several inputs need --output-dir DIR for their results"},
         {{"--output-dir", Path("sub"), "-o", Path("x"), "RemoveExtraSpaces", Path("a.txt")},
-         "--output and --output-dir exclude each other"},
+         "--output, --output-dir and --in-place exclude each other"},
+        {{"-i", "-o", Path("x"), "RemoveExtraSpaces", Path("a.txt")},
+         "--output, --output-dir and --in-place exclude each other"},
         {{"--output-dir", Path("sub"), "RemoveExtraSpaces"}, "--output-dir needs input files"},
         {{"--output-dir", Path("sub"), "RemoveExtraSpaces", Path("a.txt"), "-"},
-         "standard input cannot be written to --output-dir: name the input files"},
-        {{"--output-dir", Path("out"), "RemoveExtraSpaces", Path("a.txt"), Path("sub/a.txt")},
-         "two inputs have the file name a.txt"},
-        {{"--output-dir", Path("out"), "RemoveExtraSpaces", Path("a.txt"), "LowerCaseAll"},
-         "procedures come before the inputs: LowerCaseAll"},
+         "--output-dir needs input files, not standard input"},
+        {{"-i.bak", "RemoveExtraSpaces", "-"}, "--in-place needs input files, not standard input"},
+        {{"--output-dir", Path("sub"), "RemoveExtraSpaces", Path("a.txt"), dir_.string() + "/./a.txt"},
+         "'" + dir_.string() + "/./a.txt' is named twice"},
+        {{"-i", "RemoveExtraSpaces", Path("a.txt"), Path("sub/../a.txt")},
+         "'" + Path("sub/../a.txt") + "' is named twice"},
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.args);
@@ -763,10 +702,18 @@ TEST_F(CliFiles, SeveralInputsNeedAnOutputFolderAndDistinctNames) {
         EXPECT_EQ(r.err, "vernalith-cli: " + c.err + " (vernalith-cli --help shows the usage)\n");
     }
     EXPECT_EQ(FileContent(dir_ / "sub" / "a.txt"), "c");
+    EXPECT_EQ(FileContent(dir_ / "a.txt"), "a");
 
-    const Result noFolder = RunCli({"--output-dir", Path("out"), "RemoveExtraSpaces", Path("a.txt"), Path("b.txt")});
+    // A missing output folder is not made (a misspelt name would be): the message says so, before any
+    // input is read.
+    const Result noFolder = RunCli({"--output-dir", Path("out"), "RemoveExtraSpaces", Path("a.txt"), Path("none")});
     EXPECT_EQ(noFolder.code, 1);
-    EXPECT_EQ(noFolder.err, "vernalith-cli: cannot write to '" + Path("out") + "': not a folder\n");
+    EXPECT_EQ(noFolder.err, "vernalith-cli: cannot write to '" + Path("out") +
+                                "': No such file or directory (--output-dir does not create it)\n");
+    const Result notFolder = RunCli({"--output-dir", Path("a.txt"), "RemoveExtraSpaces", Path("a.txt")});
+    EXPECT_EQ(notFolder.code, 1);
+    EXPECT_EQ(notFolder.err, "vernalith-cli: cannot write to '" + Path("a.txt") + "': Not a directory\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out")));
 }
 
 TEST_F(CliFiles, ClosedStandardErrorNeverEndsUpInAResult) {
